@@ -1,0 +1,131 @@
+// The title page and the frame of a table page, byte for byte.
+#include "results_layout.hpp"
+
+#include <cstring>
+
+#include "table_values.hpp"
+
+namespace {
+
+// Seconds of arc in one degree (one column), in five degrees (one band) and
+// in 180° less one second (the supplement of an angle is 647999 less it,
+// plus one).
+constexpr std::int32_t arcsec_per_degree = 3600;
+constexpr std::int32_t arcsec_per_band = 18000;
+constexpr std::int32_t arcsec_half_turn_less_one = 647999;
+
+// Columns and data rows of a table page.
+constexpr std::int32_t columns = 5;
+constexpr std::int32_t rows = 60;
+
+// The four glyphs outside ASCII, as code page 437 bytes.
+#define VRULE "\xB3"   // │ vertical rule
+#define HRULE "\xC4"   // ─ horizontal rule
+#define CROSS "\xC5"   // ┼ crossing of two rules
+#define DEGREE "\xF8"  // ° degree sign
+#define HRULE5 HRULE HRULE HRULE HRULE HRULE
+#define HRULE13 HRULE5 HRULE5 HRULE HRULE HRULE
+
+// Line end and form feed in the results file.
+#define EOL "\r\n"
+#define FF "\f"
+
+constexpr char title_text[] =
+    EOL EOL EOL EOL EOL EOL EOL EOL EOL
+    "                              H.O. 211 TABLE" EOL
+    "           A = log cosecant( angle )    B = log secant( angle )" EOL
+    "                  (values scaled by 100,000 then rounded)" EOL
+    EOL
+    "                  Use left minutes for top degrees," EOL
+    "                  right minutes for bottom degrees" EOL
+    FF;
+
+// The pieces of a page that carry no number.
+constexpr std::string_view left_margin = "        " VRULE;
+constexpr std::string_view heading = "     A      B" VRULE;
+constexpr std::string_view rule_row =
+    "   " HRULE5 CROSS
+    HRULE13 CROSS HRULE13 CROSS HRULE13 CROSS HRULE13 CROSS HRULE13 CROSS
+    HRULE5 EOL;
+
+// Appends text at the cursor and moves it on.
+char *put(char *out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Appends a degree row: "        │", then "     %3ld°    │" for each column's
+// degree, then the line end.  The degree of column col is given by
+// degree_of(col).
+template <typename Degree>
+char *put_degree_row(char *out, Degree degree_of) {
+  out = put(out, left_margin);
+  for (std::int32_t col = 0; col < columns; ++col) {
+    out = put(out, "     ");
+    out += put_decimal(out, degree_of(col), 3);
+    out = put(out, DEGREE "    " VRULE);
+  }
+  return put(out, EOL);
+}
+
+// Appends a minutes label "%2ld'.%1ld" for m seconds of arc past a whole
+// degree: its minutes and tenths of a minute.
+char *put_label(char *out, std::int32_t m) {
+  out += put_decimal(out, m / 60, 2);
+  out = put(out, "'.");
+  out += put_decimal(out, (m % 60) / 6, 1);
+  return out;
+}
+
+}  // namespace
+
+const std::string_view title_page{title_text, sizeof title_text - 1};
+
+std::int32_t page_base(const edition &settings, std::int32_t page) {
+  const std::int32_t band = page / settings.pages_per_band;
+  const std::int32_t part = page % settings.pages_per_band;
+  return band * arcsec_per_band + part * rows * settings.row_step;
+}
+
+std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
+  char *const start = out;
+  const std::int32_t base = page_base(settings, page);
+
+  // Top degrees, the heading and the rule above the entries.
+  out = put_degree_row(out, [base](std::int32_t col) {
+    return (base + col * arcsec_per_degree) / arcsec_per_degree;
+  });
+  out = put(out, left_margin);
+  for (std::int32_t col = 0; col < columns; ++col) out = put(out, heading);
+  out = put(out, EOL);
+  out = put(out, rule_row);
+
+  // Each data row: the left label for the top degrees, five entries of A
+  // and B, and the right label for the bottom degrees (60' less the left).
+  for (std::int32_t row = 0; row < rows; ++row) {
+    const std::int32_t m = (base + row * settings.row_step) % arcsec_per_degree;
+    out = put(out, "   ");
+    out = put_label(out, m);
+    out = put(out, VRULE);
+    for (std::int32_t col = 0; col < columns; ++col) {
+      const std::int32_t anglecounter =
+          base + col * arcsec_per_degree + row * settings.row_step;
+      const entry_values entry = compute_entry(anglecounter);
+      out += write_number(out, entry.csc_angle);
+      out = put(out, " ");
+      out += write_number(out, entry.sec_angle);
+      out = put(out, VRULE);
+    }
+    out = put_label(out, arcsec_per_degree - m);
+    out = put(out, EOL);
+  }
+
+  // The rule below the entries, the bottom degrees and the end of the page.
+  out = put(out, rule_row);
+  out = put_degree_row(out, [base](std::int32_t col) {
+    return (arcsec_half_turn_less_one - (base + col * arcsec_per_degree)) /
+           arcsec_per_degree;
+  });
+  out = put(out, FF);
+  return static_cast<std::size_t>(out - start);
+}

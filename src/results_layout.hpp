@@ -1,0 +1,47 @@
+// The title page and the frame of a table page, byte for byte.
+//
+// The results file is code page 437 text: one byte a character, every line
+// ended by CR LF, every page (the title page too) ended by a form feed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The settings of one edition of the table.
+struct edition {
+  const char *program;          // the program's name, for its messages
+  const char *file_name;        // the results file, in the current directory
+  std::int32_t total_pages;     // table pages: 18 bands x pages_per_band
+  std::int32_t pages_per_band;  // pages that share one band of five degrees
+  std::int32_t row_step;        // seconds of arc from one row to the next
+};
+
+// The title page, form feed included: 296 bytes.
+extern const std::string_view title_page;
+
+// Bytes of one table page, form feed included: 65 lines.
+constexpr std::size_t page_bytes = 5576;
+
+// page_base
+// Given:
+//   settings  the edition
+//   page      the table page, 0 <= page < settings.total_pages
+// Returned:
+//   the seconds of arc of the page's first entry (column 0, row 0):
+//   band x 18000 + part x 60 x row step, where band and part are the
+//   quotient and remainder of page by the pages per band.
+std::int32_t page_base(const edition &settings, std::int32_t page);
+
+// write_page
+// Given:
+//   out       where the page goes; at least page_bytes characters
+//   settings  the edition
+//   page      the table page, 0 <= page < settings.total_pages
+// Returned:
+//   page_bytes, the number of bytes written.
+// Notes:
+//   The page is the top degree row, the heading row, a rule, 60 data rows
+//   of five entries each, a rule, the bottom degree row and a form feed.
+//   Each entry is computed as it is placed.
+std::size_t write_page(char *out, const edition &settings, std::int32_t page);

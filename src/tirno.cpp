@@ -1,0 +1,75 @@
+// tirno, tirnoa: write the table of log cosecants (A) and log secants (B)
+// of every angle below 90°, for sight reduction, as a file ready for a
+// printer.
+//
+// The two programs differ only in their edition, fixed when each is built:
+// tirno the whole-minute edition, tirnoa the fifth-minute edition.  Neither
+// reads arguments, input or settings.  The results file in the current
+// directory is replaced whole or left as it was; progress goes to standard
+// output, one line a page; a failure is reported on standard error and ends
+// the run with status 1.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "results_file.hpp"
+#include "results_layout.hpp"
+
+namespace {
+
+// The edition table.
+constexpr edition whole_minute_edition{
+    "tirno", "tirno.dat", 18, 1, 60};  // one row a minute of arc
+constexpr edition fifth_minute_edition{
+    "tirnoa", "tirnoa.dat", 90, 5, 12};  // one row a fifth of a minute
+
+#ifdef TIRNO_FIFTH_MINUTE_EDITION
+constexpr const edition &settings = fifth_minute_edition;
+#else
+constexpr const edition &settings = whole_minute_edition;
+#endif
+
+// Writes the title page and every table page, printing the banner after
+// the title page and each progress line before its page.  Returns 0 or the
+// errno value of the first failure to write the table.
+//
+// Standard output is for progress only: each line is flushed at once, and a
+// line that cannot be written (its reader has gone) does not stop the run.
+int write_edition() {
+  if (const int error = write_results(title_page.data(), title_page.size()))
+    return error;
+  std::printf("Working on H.O. 211 Tables\nResults in file %s\n",
+              settings.file_name);
+  std::fflush(stdout);
+
+  static char page_text[page_bytes];
+  for (std::int32_t page = 0; page < settings.total_pages; ++page) {
+    std::printf("Doing page %2ld of %2d\n", static_cast<long>(page + 1),
+                static_cast<int>(settings.total_pages));
+    std::fflush(stdout);
+    const std::size_t count = write_page(page_text, settings, page);
+    if (const int error = write_results(page_text, count)) return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  // Progress written to a closed pipe fails quietly instead of ending the
+  // run, and a write past the file-size limit fails with EFBIG instead of
+  // leaving the temporary behind.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  int error = open_results(settings.file_name);
+  if (error == 0) error = write_edition();
+  if (error == 0) error = commit_results();
+  if (error != 0) {
+    discard_results();
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", settings.program,
+                 settings.file_name, std::strerror(error));
+    return 1;
+  }
+  return 0;
+}
