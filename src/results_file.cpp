@@ -46,24 +46,20 @@ void install_handlers() {
   }
 }
 
-// Blocks the fatal signals while the temporary's name and armed disagree
-// (between its creation and arming, and between disarming and its rename or
-// removal), and unblocks them after.
-class signals_held {
- public:
-  signals_held() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int sig : fatal_signals) sigaddset(&set, sig);
-    sigprocmask(SIG_BLOCK, &set, &saved_);
-  }
-  ~signals_held() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  signals_held(const signals_held &) = delete;
-  signals_held &operator=(const signals_held &) = delete;
+// Blocks the fatal signals while the temporary's name and armed may
+// disagree (between its creation and arming, and between disarming and its
+// rename or removal); release_signals restores the mask that hold_signals
+// saved.
+void hold_signals(sigset_t *saved) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : fatal_signals) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, saved);
+}
 
- private:
-  sigset_t saved_;
-};
+void release_signals(const sigset_t *saved) {
+  sigprocmask(SIG_SETMASK, saved, nullptr);
+}
 
 // The permissions that creating the file with mode 0666 would give.
 mode_t created_mode() {
@@ -80,16 +76,9 @@ void remove_temporary() {
   unlink(temp_name);
 }
 
-}  // namespace
-
-int open_results(const char *name) {
-  if (std::snprintf(target_name, sizeof target_name, "%s", name) >=
-      static_cast<int>(sizeof target_name))
-    return ENAMETOOLONG;
-  std::snprintf(temp_name, sizeof temp_name, "%s.XXXXXX", target_name);
-  install_handlers();
-
-  const signals_held held;
+// Creates the temporary and arms its removal; the caller holds the
+// signals.  Returns 0 or the errno value of the failure.
+int arm_temporary() {
   int fd = mkstemp(temp_name);
   if (fd < 0) return errno;
   armed = 1;
@@ -116,6 +105,22 @@ int open_results(const char *name) {
   return 0;
 }
 
+}  // namespace
+
+int open_results(const char *name) {
+  if (std::snprintf(target_name, sizeof target_name, "%s", name) >=
+      static_cast<int>(sizeof target_name))
+    return ENAMETOOLONG;
+  std::snprintf(temp_name, sizeof temp_name, "%s.XXXXXX", target_name);
+  install_handlers();
+
+  sigset_t saved;
+  hold_signals(&saved);
+  const int error = arm_temporary();
+  release_signals(&saved);
+  return error;
+}
+
 int write_results(const char *bytes, std::size_t count) {
   while (count > 0) {
     const ssize_t written = write(temp_fd, bytes, count);
@@ -130,22 +135,25 @@ int write_results(const char *bytes, std::size_t count) {
 }
 
 int commit_results() {
-  const signals_held held;
+  sigset_t saved;
+  hold_signals(&saved);
   int error = 0;
   if (fsync(temp_fd) != 0) error = errno;
   const int fd = temp_fd;
   temp_fd = -1;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temp_name, target_name) != 0) error = errno;
-  if (error != 0) {
+  if (error != 0)
     remove_temporary();
-    return error;
-  }
-  armed = 0;
-  return 0;
+  else
+    armed = 0;
+  release_signals(&saved);
+  return error;
 }
 
 void discard_results() {
-  const signals_held held;
+  sigset_t saved;
+  hold_signals(&saved);
   if (armed) remove_temporary();
+  release_signals(&saved);
 }

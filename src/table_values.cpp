@@ -2,9 +2,7 @@
 #include "table_values.hpp"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -83,16 +81,6 @@ std::int32_t scale_and_round(double number) {
   // Truncation toward zero whatever the rounding mode; the conversion to
   // 32 bits keeps the low bits.
   return static_cast<std::int32_t>(static_cast<std::int64_t>(x));
-}
-
-int put_decimal(char *out, std::int32_t value, int width) {
-  char digits[11];  // "-2147483648"
-  const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const int count = static_cast<int>(end - digits);
-  const int pad = width > count ? width - count : 0;
-  std::memset(out, ' ', static_cast<std::size_t>(pad));
-  std::memcpy(out + pad, digits, static_cast<std::size_t>(count));
-  return pad + count;
 }
 
 int write_number(char *buf, double number) {

@@ -1,7 +1,10 @@
 // The values of one table entry and their six-character number fields.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The two values of one entry, before scaling: A and B of the angle.
 struct entry_values {
@@ -36,21 +39,45 @@ std::int32_t scale_and_round(double number);
 
 // put_decimal
 // Given:
-//   out    where the text goes; at least max(width, 11) characters
-//   value  the integer to show
-//   width  the least number of characters, 1 to 11
+//   out    where the text goes; at least width characters
+//   value  the whole number to show, 0 <= value < 10^width
+//   width  the width of the field, 1 to 9
 // Returned:
-//   the number of characters written: width, or more if the digits and sign
-//   need more.  No terminating NUL is written.
+//   width, the number of characters written.  No terminating NUL.
 // Notes:
-//   The text is the one printf's "%*ld" gives: decimal, right-aligned,
-//   padded on the left with spaces, a minus sign only for negative values.
-int put_decimal(char *out, std::int32_t value, int width);
+//   The text is the one printf's "%*ld" gives for such a value: decimal,
+//   right-aligned, padded on the left with spaces.  Every number of the
+//   table fits its field: a value or a degree, a minute or a tenth.
+inline int put_decimal(char *out, std::int32_t value, int width) {
+  // "00" to "99": the digits of each pair below 100, so that a field takes
+  // one division by 100 per two digits.
+  static constexpr char digit_pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233"
+      "34353637383940414243444546474849505152535455565758596061626364656667"
+      "6869707172737475767778798081828384858687888990919293949596979899";
+  assert(width >= 1 && width <= 9 && value >= 0);
+  std::memset(out, ' ', static_cast<std::size_t>(width));
+  auto rest = static_cast<std::uint32_t>(value);
+  char *digit = out + width;
+  while (rest >= 100) {
+    digit -= 2;
+    std::memcpy(digit, digit_pairs + 2 * (rest % 100), 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    digit -= 2;
+    std::memcpy(digit, digit_pairs + 2 * rest, 2);
+  } else {
+    *--digit = static_cast<char>('0' + rest);
+  }
+  assert(digit >= out && "value wider than its field");
+  return width;
+}
 
 // write_number
 // Given:
 //   buf     where the field goes; at least 7 characters
-//   number  a table value before scaling (as for scale_and_round)
+//   number  a table value before scaling, 0 <= number < 10
 // Returned:
 //   the number of characters of the field, 6 for every value of the table.
 // Notes:

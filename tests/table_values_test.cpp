@@ -96,8 +96,13 @@ TEST(PutDecimal, GivesPrintfText) {
       {8, 1, "8", "tenths digit"},
       {0, 3, "  0", "degree 0"},
       {179, 3, "179", "widest degree"},
-      {1234567, 6, "1234567", "wider than the field: not cut, as printf"},
-      {-5, 3, " -5", "negative value keeps its sign"},
+      {9, 1, "9", "widest one-digit value"},
+      {10, 2, "10", "smallest value of two digits"},
+      {99, 2, "99", "widest two-digit value"},
+      {100, 3, "100", "an odd count of digits ends on a single one"},
+      {100000, 6, "100000", "six digits, three pairs"},
+      {999999, 6, "999999", "widest field of the table"},
+      {7, 6, "     7", "one digit in a six-character field"},
   };
   for (const decimal_case &c : cases) {
     SCOPED_TRACE(c.guards);
