@@ -4,13 +4,16 @@
 # readable by lexgrog.
 #
 # Usage: package_test.sh BUILD_DIR
-# Exits 77 (skipped) where mandoc, lexgrog or dpkg-deb is missing.
+# Exits 77 (skipped), or 1 under CI=true, where mandoc, lexgrog or dpkg-deb is missing.
 set -eu
+# CI installs every tool, so there a missing one is a failure, not a skip.
+skip=77
+[ "${CI:-}" = true ] && skip=1
 build=$1
 for tool in mandoc lexgrog dpkg-deb dpkg-shlibdeps cpack; do
   command -v "$tool" >/dev/null 2>&1 || {
     echo "$tool missing: packaging not tested"
-    exit 77
+    exit "$skip"
   }
 done
 failures=0

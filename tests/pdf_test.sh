@@ -5,8 +5,11 @@
 # cannot be read.
 #
 # Usage: pdf_test.sh TIRNO TIRNOA TIRNO_PDF
-# Exits 77 (skipped) where poppler-utils' pdfinfo is missing.
+# Exits 77 (skipped), or 1 under CI=true, where poppler-utils' pdfinfo is missing.
 set -eu
+# CI installs every tool, so there a missing one is a failure, not a skip.
+skip=77
+[ "${CI:-}" = true ] && skip=1
 tirno=$1 tirnoa=$2 tirno_pdf=$3
 failures=0
 fail() {
@@ -26,11 +29,11 @@ if ! PATH=$PATH:/usr/sbin:/sbin command -v cupsfilter >/dev/null 2>&1; then
   *) fail "no renderer, message: $message" ;;
   esac
   echo "cupsfilter missing: rendering not tested"
-  exit 77
+  exit "$skip"
 fi
 command -v pdfinfo >/dev/null 2>&1 || {
   echo "pdfinfo missing (Debian package poppler-utils)"
-  exit 77
+  exit "$skip"
 }
 
 "$tirno" >/dev/null
