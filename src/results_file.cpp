@@ -27,7 +27,7 @@ volatile std::sig_atomic_t armed = 0;
 // status: the handler was installed with SA_RESETHAND, so the signal raised
 // again takes its default action once the handler returns.
 extern "C" void remove_and_reraise(int sig) {
-  if (armed) unlink(temp_name);
+  if (armed != 0) unlink(temp_name);
   raise(sig);
 }
 
@@ -154,6 +154,6 @@ int commit_results() {
 void discard_results() {
   sigset_t saved;
   hold_signals(&saved);
-  if (armed) remove_temporary();
+  if (armed != 0) remove_temporary();
   release_signals(&saved);
 }

@@ -6,9 +6,7 @@
 # Usage: package_test.sh BUILD_DIR
 # Exits 77 (skipped), or 1 under CI=true, where mandoc, lexgrog or dpkg-deb is missing.
 set -eu
-# CI installs every tool, so there a missing one is a failure, not a skip.
-skip=77
-[ "${CI:-}" = true ] && skip=1
+. "$(dirname "$0")/checks.sh"
 build=$1
 for tool in mandoc lexgrog dpkg-deb dpkg-shlibdeps cpack; do
   command -v "$tool" >/dev/null 2>&1 || {
@@ -16,11 +14,6 @@ for tool in mandoc lexgrog dpkg-deb dpkg-shlibdeps cpack; do
     exit "$skip"
   }
 done
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

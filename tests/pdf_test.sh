@@ -7,15 +7,8 @@
 # Usage: pdf_test.sh TIRNO TIRNOA TIRNO_PDF
 # Exits 77 (skipped), or 1 under CI=true, where poppler-utils' pdfinfo is missing.
 set -eu
-# CI installs every tool, so there a missing one is a failure, not a skip.
-skip=77
-[ "${CI:-}" = true ] && skip=1
+. "$(dirname "$0")/checks.sh"
 tirno=$1 tirnoa=$2 tirno_pdf=$3
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
