@@ -1,6 +1,8 @@
 // The title page and the frame of a table page, byte for byte.
 #include "results_layout.hpp"
 
+#include <cassert>
+#include <cstddef>
 #include <cstring>
 
 #include "table_values.hpp"
@@ -8,8 +10,8 @@
 namespace {
 
 // Seconds of arc in one degree (one column), in five degrees (one band) and
-// in 180° less one second (the supplement of an angle is 647999 less it,
-// plus one).
+// in 180° less one second, from which an angle is taken to give, in whole
+// degrees, the bottom degree of its supplement.
 constexpr std::int32_t arcsec_per_degree = 3600;
 constexpr std::int32_t arcsec_per_band = 18000;
 constexpr std::int32_t arcsec_half_turn_less_one = 647999;
@@ -127,5 +129,6 @@ std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
            arcsec_per_degree;
   });
   out = put(out, FF);
+  assert(out - start == static_cast<std::ptrdiff_t>(page_bytes));
   return static_cast<std::size_t>(out - start);
 }
