@@ -2,6 +2,8 @@
 // they write.
 #include "program_run.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -119,6 +122,19 @@ run_result run_program(const std::string &program, const fs::path &dir,
 pid_t start_program(const std::string &program, const fs::path &dir,
                     int stdout_fd) {
   return spawn(program, {}, {dir.c_str(), RLIM_INFINITY, 022, stdout_fd, -1, false});
+}
+
+const std::string &clean_results(const std::string &program,
+                                 const char *file_name) {
+  static std::map<std::string, std::string> kept;
+  const auto [place, fresh] = kept.try_emplace(program);
+  if (fresh) {
+    const scratch_dir dir;
+    const run_result run = run_program(program, dir.path());
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    place->second = read_file(dir.path() / file_name);
+  }
+  return place->second;
 }
 
 std::string read_file(const fs::path &file) {

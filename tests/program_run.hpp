@@ -64,6 +64,11 @@ pid_t start_program(const std::string &program,
 // The exit status or the ending signal of a started program, as run_result.
 run_result wait_program(pid_t pid);
 
+// The results file of a clean run of program in a scratch directory, run
+// once and kept for every later call.
+const std::string &clean_results(const std::string &program,
+                                 const char *file_name);
+
 // The whole contents of a file, or "" if it cannot be read.
 std::string read_file(const std::filesystem::path &file);
 

@@ -22,17 +22,8 @@ const edition_case editions[] = {
     {tirnoa_program, "tirnoa.dat", 90, 502136},
 };
 
-// The results file of one edition, written once for all the tests here.
 const std::string &results_of(const edition_case &e) {
-  static std::string files[std::size(editions)];
-  std::string &text = files[&e - editions];
-  if (text.empty()) {
-    const scratch_dir dir;
-    const run_result run = run_program(e.program, dir.path());
-    EXPECT_EQ(run.exit_status, 0) << run.err;
-    text = read_file(dir.path() / e.file_name);
-  }
-  return text;
+  return clean_results(e.program, e.file_name);
 }
 
 // The pages of a file: the text before each form feed, and what follows

@@ -22,19 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bytes of a clean run, for comparing other runs with.
-const std::string &clean_results(const std::string &program,
-                                 const char *file_name) {
-  static std::string tirno, tirnoa;
-  std::string &text = program == tirno_program ? tirno : tirnoa;
-  if (text.empty()) {
-    const scratch_dir dir;
-    EXPECT_EQ(run_program(program, dir.path()).exit_status, 0);
-    text = read_file(dir.path() / file_name);
-  }
-  return text;
-}
-
 void write_file(const fs::path &file, const std::string &text) {
   std::ofstream(file, std::ios::binary) << text;
 }

@@ -123,16 +123,11 @@ const edition_case whole_minute{tirno_program, "tirno.dat", whole_minute_step};
 const edition_case fifth_minute{tirnoa_program, "tirnoa.dat",
                                 fifth_minute_step};
 
-// The entries of an edition's results file, written once for all tests.
+// The entries of an edition's results file, read once for all tests.
 const std::vector<printed_entry> &entries_of(const edition_case &e) {
   static std::map<std::string, std::vector<printed_entry>> read;
   auto [place, fresh] = read.try_emplace(e.file_name);
-  if (fresh) {
-    const scratch_dir dir;
-    const run_result run = run_program(e.program, dir.path());
-    EXPECT_EQ(run.exit_status, 0) << run.err;
-    place->second = read_entries(read_file(dir.path() / e.file_name));
-  }
+  if (fresh) place->second = read_entries(clean_results(e.program, e.file_name));
   return place->second;
 }
 

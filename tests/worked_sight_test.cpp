@@ -16,10 +16,9 @@ constexpr std::int32_t degree = 60 * minute;
 
 // The whole-minute entries by angle.
 std::map<std::int32_t, printed_entry> whole_minute_entries() {
-  const scratch_dir dir;
-  EXPECT_EQ(run_program(tirno_program, dir.path()).exit_status, 0);
   std::map<std::int32_t, printed_entry> entries;
-  for (const printed_entry &e : read_entries(read_file(dir.path() / "tirno.dat")))
+  for (const printed_entry &e :
+       read_entries(clean_results(tirno_program, "tirno.dat")))
     entries[e.anglecounter] = e;
   return entries;
 }
