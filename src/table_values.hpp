@@ -37,6 +37,13 @@ entry_values compute_entry(std::int32_t anglecounter);
 //   returned.
 std::int32_t scale_and_round(double number);
 
+// Whether value shows in width digits: 0 <= value < 10^width.
+constexpr bool fits_field(std::int32_t value, int width) {
+  std::int64_t limit = 1;
+  for (int digit = 0; digit < width; ++digit) limit *= 10;
+  return value >= 0 && value < limit;
+}
+
 // put_decimal
 // Given:
 //   out    where the text goes; at least width characters
@@ -55,7 +62,8 @@ inline int put_decimal(char *out, std::int32_t value, int width) {
       "00010203040506070809101112131415161718192021222324252627282930313233"
       "34353637383940414243444546474849505152535455565758596061626364656667"
       "6869707172737475767778798081828384858687888990919293949596979899";
-  assert(width >= 1 && width <= 9 && value >= 0);
+  assert(width >= 1 && width <= 9 && fits_field(value, width) &&
+         "value wider than its field");
   std::memset(out, ' ', static_cast<std::size_t>(width));
   auto rest = static_cast<std::uint32_t>(value);
   char *digit = out + width;
@@ -70,7 +78,6 @@ inline int put_decimal(char *out, std::int32_t value, int width) {
   } else {
     *--digit = static_cast<char>('0' + rest);
   }
-  assert(digit >= out && "value wider than its field");
   return width;
 }
 
