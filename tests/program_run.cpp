@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,7 @@ pid_t spawn(const std::string &program, const std::vector<std::string> &args,
   argv.push_back(nullptr);
 
   const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
   if (pid != 0) return pid;
   if (chdir(setup.dir) != 0) _exit(126);
   if (setup.remove_dir && rmdir(setup.dir) != 0) _exit(126);
@@ -78,6 +80,7 @@ pid_t spawn(const std::string &program, const std::vector<std::string> &args,
 run_result wait_program(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
   if (WIFSIGNALED(status)) return {-1, WTERMSIG(status), "", ""};
   return {WEXITSTATUS(status), 0, "", ""};
