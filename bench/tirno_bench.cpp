@@ -56,7 +56,7 @@ void fields_formatted(benchmark::State &state) {
 BENCHMARK(fields_formatted);
 
 void pages_written(benchmark::State &state) {
-  static char page[page_bytes];
+  static char page[geometry::page_bytes];
   std::int32_t next = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(write_page(page, fifth_minute, next));
@@ -65,7 +65,7 @@ void pages_written(benchmark::State &state) {
   }
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(page_bytes));
+                          static_cast<std::int64_t>(geometry::page_bytes));
 }
 BENCHMARK(pages_written);
 

@@ -5,20 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "page_geometry.hpp"
 #include "table_values.hpp"
 
 namespace {
 
-// Seconds of arc in one degree (one column), in five degrees (one band) and
-// in 180° less one second, from which an angle is taken to give, in whole
-// degrees, the bottom degree of its supplement.
-constexpr std::int32_t arcsec_per_degree = 3600;
-constexpr std::int32_t arcsec_per_band = 18000;
-constexpr std::int32_t arcsec_half_turn_less_one = 647999;
-
-// Columns and data rows of a table page.
-constexpr std::int32_t columns = 5;
-constexpr std::int32_t rows = 60;
+using geometry::arcsec_per_degree;
+using geometry::columns;
+using geometry::rows;
 
 // The four glyphs outside ASCII, as code page 437 bytes.
 #define VRULE "\xB3"   // │ vertical rule
@@ -41,6 +35,7 @@ constexpr char title_text[] =
     "                  Use left minutes for top degrees," EOL
     "                  right minutes for bottom degrees" EOL
     FF;
+static_assert(sizeof title_text - 1 == geometry::title_bytes);
 
 // The pieces of a page that carry no number.
 constexpr std::string_view left_margin = "        " VRULE;
@@ -86,7 +81,7 @@ const std::string_view title_page{title_text, sizeof title_text - 1};
 std::int32_t page_base(const edition &settings, std::int32_t page) {
   const std::int32_t band = page / settings.pages_per_band;
   const std::int32_t part = page % settings.pages_per_band;
-  return band * arcsec_per_band + part * rows * settings.row_step;
+  return band * geometry::arcsec_per_band + part * rows * settings.row_step;
 }
 
 std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
@@ -95,7 +90,7 @@ std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
 
   // Top degrees, the heading and the rule above the entries.
   out = put_degree_row(out, [base](std::int32_t col) {
-    return (base + col * arcsec_per_degree) / arcsec_per_degree;
+    return geometry::top_degree(base, col);
   });
   out = put(out, left_margin);
   for (std::int32_t col = 0; col < columns; ++col) out = put(out, heading);
@@ -125,10 +120,9 @@ std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
   // The rule below the entries, the bottom degrees and the end of the page.
   out = put(out, rule_row);
   out = put_degree_row(out, [base](std::int32_t col) {
-    return (arcsec_half_turn_less_one - (base + col * arcsec_per_degree)) /
-           arcsec_per_degree;
+    return geometry::bottom_degree(base, col);
   });
   out = put(out, FF);
-  assert(out - start == static_cast<std::ptrdiff_t>(page_bytes));
+  assert(out - start == static_cast<std::ptrdiff_t>(geometry::page_bytes));
   return static_cast<std::size_t>(out - start);
 }

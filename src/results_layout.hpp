@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "page_geometry.hpp"
+
 // The settings of one edition of the table.
 struct edition {
   const char *program;          // the program's name, for its messages
@@ -17,11 +19,8 @@ struct edition {
   std::int32_t row_step;        // seconds of arc from one row to the next
 };
 
-// The title page, form feed included: 296 bytes.
+// The title page, form feed included: geometry::title_bytes (296) bytes.
 extern const std::string_view title_page;
-
-// Bytes of one table page, form feed included: 65 lines.
-constexpr std::size_t page_bytes = 5576;
 
 // page_base
 // Given:
@@ -35,11 +34,11 @@ std::int32_t page_base(const edition &settings, std::int32_t page);
 
 // write_page
 // Given:
-//   out       where the page goes; at least page_bytes characters
+//   out       where the page goes; at least geometry::page_bytes characters
 //   settings  the edition
 //   page      the table page, 0 <= page < settings.total_pages
 // Returned:
-//   page_bytes, the number of bytes written.
+//   geometry::page_bytes, the number of bytes written.
 // Notes:
 //   The page is the top degree row, the heading row, a rule, 60 data rows
 //   of five entries each, a rule, the bottom degree row and a form feed.

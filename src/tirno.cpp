@@ -42,7 +42,7 @@ int write_edition() {
               settings.file_name);
   std::fflush(stdout);
 
-  static char page_text[page_bytes];
+  static char page_text[geometry::page_bytes];
   for (std::int32_t page = 0; page < settings.total_pages; ++page) {
     std::printf("Doing page %2ld of %2d\n", static_cast<long>(page + 1),
                 static_cast<int>(settings.total_pages));

@@ -127,7 +127,11 @@ const edition_case fifth_minute{tirnoa_program, "tirnoa.dat",
 const std::vector<printed_entry> &entries_of(const edition_case &e) {
   static std::map<std::string, std::vector<printed_entry>> read;
   auto [place, fresh] = read.try_emplace(e.file_name);
-  if (fresh) place->second = read_entries(clean_results(e.program, e.file_name));
+  if (fresh) {
+    results_table table;
+    EXPECT_EQ(read_results(clean_results(e.program, e.file_name), table), "");
+    place->second = std::move(table.entries);
+  }
   return place->second;
 }
 

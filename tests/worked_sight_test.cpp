@@ -17,9 +17,9 @@ constexpr std::int32_t degree = 60 * minute;
 // The whole-minute entries by angle.
 std::map<std::int32_t, printed_entry> whole_minute_entries() {
   std::map<std::int32_t, printed_entry> entries;
-  for (const printed_entry &e :
-       read_entries(clean_results(tirno_program, "tirno.dat")))
-    entries[e.anglecounter] = e;
+  results_table table;
+  EXPECT_EQ(read_results(clean_results(tirno_program, "tirno.dat"), table), "");
+  for (const printed_entry &e : table.entries) entries[e.anglecounter] = e;
   return entries;
 }
 
