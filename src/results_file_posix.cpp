@@ -16,6 +16,12 @@ namespace {
 // temporary behind.
 constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGTERM};
 
+// The signals the program ignores, so that the failing write reports the
+// cause: progress written to a closed pipe fails quietly (EPIPE) instead of
+// ending the run, and a write past the file-size limit fails with EFBIG
+// instead of leaving the temporary behind.
+constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
+
 // The results file's name and the temporary's, and the temporary's
 // descriptor.  armed is set while the temporary exists under temp_name.
 char target_name[33];
@@ -34,13 +40,14 @@ extern "C" void remove_and_reraise(int sig) {
 // Installs the handler for each fatal signal that is not ignored; a signal
 // the caller ignored (as for a run in the background) stays ignored.
 void install_handlers() {
+  for (const int sig : ignored_signals) signal(sig, SIG_IGN);
   for (const int sig : fatal_signals) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = remove_and_reraise;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
   }
@@ -66,6 +73,16 @@ mode_t created_mode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// Flushes the file's data to the disk itself: on macOS fsync stops at the
+// drive's cache and F_FULLFSYNC goes through it; where the file system does
+// not take F_FULLFSYNC, fsync.  Returns 0, or -1 with errno set.
+int flush_to_disk(int fd) {
+#ifdef F_FULLFSYNC
+  if (fcntl(fd, F_FULLFSYNC) == 0) return 0;
+#endif
+  return fsync(fd);
 }
 
 // Closes and removes the temporary; the caller holds the signals.
@@ -138,7 +155,7 @@ int commit_results() {
   sigset_t saved;
   hold_signals(&saved);
   int error = 0;
-  if (fsync(temp_fd) != 0) error = errno;
+  if (flush_to_disk(temp_fd) != 0) error = errno;
   const int fd = temp_fd;
   temp_fd = -1;
   if (close(fd) != 0 && error == 0) error = errno;

@@ -8,7 +8,6 @@
 // directory is replaced whole or left as it was; progress goes to standard
 // output, one line a page; a failure is reported on standard error and ends
 // the run with status 1.
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -56,12 +55,6 @@ int write_edition() {
 }  // namespace
 
 int main() {
-  // Progress written to a closed pipe fails quietly instead of ending the
-  // run, and a write past the file-size limit fails with EFBIG instead of
-  // leaving the temporary behind.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-
   int error = open_results(settings.file_name);
   if (error == 0) error = write_edition();
   if (error == 0) error = commit_results();
