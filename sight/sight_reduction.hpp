@@ -1,0 +1,183 @@
+// Reducing a sight by the Ageton method from a results file of either
+// edition, as a navigator does with the printed table, keeping every step's
+// value and the place of the entry it was read from; and the direct answer
+// by spherical trigonometry beside it.
+//
+// Angles are in seconds of arc throughout: table angles as whole numbers on
+// the edition's rows, inputs and the direct answer as doubles.  Table values
+// A and B are the printed whole numbers (100,000 x the logarithm).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results_reader.hpp"
+
+// A sight from an assumed position.  North latitude and declination are
+// positive, south negative.
+struct sight_input {
+  double latitude;     // seconds of arc, |latitude| < 90°
+  double declination;  // seconds of arc, |declination| < 90°
+  double lha;          // local hour angle, seconds of arc, 0 <= lha < 360°
+};
+
+// The worked sight of the README and the book: 38° 00' N, declination
+// 15° 00' N, LHA 30° 00'.
+inline constexpr sight_input worked_example{38 * 3600.0, 15 * 3600.0,
+                                            30 * 3600.0};
+
+// Where an angle was read: the page, the column's degree and the row's
+// label, and whether at the top degrees and left minutes or, for an angle
+// above 90°, at the bottom degrees and right minutes.  An angle above 90°
+// standing on a whole degree is read at the bottom as the degree below and
+// 60'.0: 105° 00' stands as bottom 104°, right 60'.0.
+struct entry_place {
+  bool in_table = false;   // false where no entry is read (t or Z of 90°)
+  std::int32_t page = 0;   // table page, counted from 1 as the book numbers it
+  std::int32_t col = 0;    // column on the page, 0 to 4
+  std::int32_t row = 0;    // row on the page, 0 to 59
+  std::int32_t degree = 0; // the column's degree, top or bottom
+  std::int32_t label = 0;  // seconds of arc its row label shows, 0 to 3600
+  bool bottom = false;     // read at the bottom degrees and right minutes
+};
+
+// An angle as the table gives it, with the A and B of its entry.
+struct table_reading {
+  std::int32_t angle = 0;  // seconds of arc, 0 <= angle <= 180°
+  std::int32_t a = 0;      // A of the entry (999999 at 0°)
+  std::int32_t b = 0;      // B of the entry
+  entry_place place;
+};
+
+// Every step of one reduction.  Names: true is north (or, for t, west).
+struct reduced_sight {
+  std::int32_t row_step = 0;  // seconds of arc between rows: 60 or 12
+  bool interpolated = false;  // B(R) interpolated from A(R)
+  bool latitude_north = true;
+  std::int32_t latitude = 0;  // |L| at the nearest second of arc (shown only)
+  bool declination_north = true;
+  bool west = true;           // t west (LHA below 180°) or east
+
+  table_reading t;            // t at the nearest row; its A(t)
+  table_reading d;            // d at the nearest row; its A(d) and B(d)
+  std::int32_t a_r = 0;       // 1. A(R) = A(t) + B(d)
+  table_reading r;            //    R, from the entry whose A is nearest A(R)
+  table_reading r_beyond;     //    with interpolation: the entry on A(R)'s
+                              //    other side (place.in_table false if none)
+  std::int32_t b_r = 0;       //    B(R) as used: the entry's, or interpolated
+  std::int32_t a_k = 0;       // 2. A(K) = A(d) - B(R)
+  table_reading k;            //    K, named as d; at the bottom when t > 90°
+  bool same_name = true;      // 3. K and L of the same name
+  table_reading k_l;          //    K ~ L at the nearest row, and its B
+  bool below_horizon = false; //    K ~ L of 90° or more: no altitude
+  std::int32_t a_hc = 0;      // 4. A(Hc) = B(R) + B(K ~ L)
+  table_reading hc;           //    Hc, from the entry whose A is nearest
+  std::int32_t a_z = 0;       // 5. A(Z) = A(R) - B(Hc)
+  table_reading z;            //    Z; at the bottom when above 90°; 90°
+                              //    with no entry when A(Z) <= 0
+  bool z_above_90 = false;    //    K of contrary name, or same and below L
+  std::int32_t zn = 0;        // azimuth, seconds of arc, 0 <= zn < 360°
+  bool weak_k = false;        // K within 5° of 90°
+  bool weak_z = false;        // Z within 10° of 90° and Hc above 60°
+};
+
+// The altitude and azimuth of a sight by the direct formulas.
+struct direct_answer {
+  double hc;  // seconds of arc, -90° to 90°
+  double z;   // from the elevated pole toward the body, 0 to 180°
+  double zn;  // azimuth from north, 0 <= zn < 360°
+};
+
+// The table's A values in angle order, for finding the entry whose A is
+// nearest a computed value.
+class sight_table {
+ public:
+  // table must outlive this object.
+  explicit sight_table(const results_table &table);
+  const results_table &table() const { return table_; }
+
+  // nearest_a
+  // Given:
+  //   a  a computed A value
+  // Returned:
+  //   the entry whose A is nearest a; where a lies midway between two
+  //   printed values, the larger angle's; where several entries print
+  //   the same nearest A, the middle one of them (the lower of two).
+  const printed_entry &nearest_a(std::int32_t a) const;
+
+  // The two entries whose A values bracket a (the first at the smaller
+  // angle): A(first) >= a >= A(second); false when a lies beyond the
+  // table's A values.
+  bool bracket_a(std::int32_t a, const printed_entry *&first,
+                 const printed_entry *&second) const;
+
+  // The entry of an angle at the nearest row: 0 <= angle < 90°.
+  const printed_entry &nearest_row(double angle) const;
+
+ private:
+  const results_table &table_;
+  std::vector<const printed_entry *> by_angle_;
+};
+
+// reduce_sight
+// Given:
+//   table        a results file of either edition, indexed
+//   sight        the sight
+//   interpolate  interpolate B(R) from A(R) between the two entries that
+//                bracket it, rounded to a whole unit
+// Returned:
+//   every step of the reduction; below_horizon when K ~ L reaches 90°
+//   (then the steps after 3 are not taken).
+// Notes:
+//   t = LHA for LHA up to 180° (west), else 360° - LHA (east).  t, d and
+//   K ~ L are entered at the nearest row, a tie to the larger.  Each other
+//   angle is taken from the entry whose A is nearest the computed value.
+//   K takes the name of d; K ~ L is the difference for the same name, the
+//   sum for contrary names; K is read at the bottom when t exceeds 90°, Z
+//   when K is of contrary name to L or of the same name and smaller.
+//   A(Z) <= 0 gives Z = 90°.  The table has no 90° entry: t = 90° takes
+//   A(t) = 0 (cosec 90° = 1) and then K = 90° exactly, with no entry read.
+//   Zn: north latitude, Z west: 360° - Z, east: Z; south latitude, west:
+//   180° + Z, east: 180° - Z.
+reduced_sight reduce_sight(const sight_table &table, const sight_input &sight,
+                           bool interpolate);
+
+// direct_sight
+// Given:
+//   sight  the sight, unrounded
+// Returned:
+//   sin Hc = sin L sin d + cos L cos d cos LHA, and Zn from the four-quadrant
+//   arctangent of -cos d sin LHA and cos L sin d - sin L cos d cos LHA; Z
+//   measured from the elevated pole (north for latitude 0).
+direct_answer direct_sight(const sight_input &sight);
+
+// One line of the worksheet of a reduction: the step, its value, and where
+// it stands in the table, in UTF-8 with degree and prime signs; for example
+// {"1. A(R) = 30103 + 1506", "31609",
+//  "nearest: 31603 at R = 28° 53′, page 6, column 28°, row 53′"}.
+struct worksheet_line {
+  std::string step, value, place;
+};
+
+// worksheet
+// Given:
+//   sight  a reduction
+// Returned:
+//   its lines, from A(t) to Z and Zn, as the README's and the book's
+//   worked sight show them; angles in whole minutes for the whole-minute
+//   edition, tenths for the fifth-minute edition.
+std::vector<worksheet_line> worksheet(const reduced_sight &sight);
+
+// An angle as the worksheet shows it: "28° 53′" or "28° 53.2′"; decimals
+// is 0 or 1.
+std::string format_angle(std::int32_t angle, int decimals);
+
+// The rules of the method as the README's "Using the table" and the book
+// print them: a title and its paragraph, UTF-8 plain text.
+struct reduction_rule {
+  std::string_view title, text;
+};
+std::span<const reduction_rule> reduction_rules();
