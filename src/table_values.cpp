@@ -3,13 +3,15 @@
 
 #include <bit>
 #include <cmath>
-#include <limits>
 
 namespace {
 
-// Quotients, products and the rounding sum need a 64-bit significand.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "long double must be an extended (64-bit significand) type");
+// The widest floating type there is, for the quotients, the products and
+// the rounding sum: long double.  Its significand has 64 bits on x86 (the
+// 80-bit extended type), 113 on aarch64 Linux and s390x, 106 as a pair of
+// doubles on ppc64el; on armhf, Apple silicon and MSVC it is double itself,
+// 53 bits, and there the same steps round to double.
+using widest_float = long double;
 
 // Radians in one second of arc, pi / 648000 = 4.84813681109536e-06.
 constexpr double radians_per_arcsec = 0x1.455a5b2ff8f9dp-18;
@@ -46,13 +48,13 @@ static_assert(std::bit_cast<std::uint64_t>(rounding_addend) ==
 // Width of a number field.
 constexpr int field_width = 6;
 
-// The quotient a / b and the product a * b, formed in extended precision and
+// The quotient a / b and the product a * b, formed in the widest type and
 // rounded once to double.
 double quotient(double a, double b) {
-  return static_cast<double>(static_cast<long double>(a) / b);
+  return static_cast<double>(static_cast<widest_float>(a) / b);
 }
 double product(double a, double b) {
-  return static_cast<double>(static_cast<long double>(a) * b);
+  return static_cast<double>(static_cast<widest_float>(a) * b);
 }
 
 }  // namespace
@@ -76,8 +78,8 @@ entry_values compute_entry(std::int32_t anglecounter) {
 }
 
 std::int32_t scale_and_round(double number) {
-  const long double x = static_cast<long double>(number) * print_scale +
-                        static_cast<long double>(rounding_addend);
+  const widest_float x = static_cast<widest_float>(number) * print_scale +
+                         static_cast<widest_float>(rounding_addend);
   // Truncation toward zero whatever the rounding mode; the conversion to
   // 32 bits keeps the low bits.
   return static_cast<std::int32_t>(static_cast<std::int64_t>(x));

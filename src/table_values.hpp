@@ -22,8 +22,14 @@ struct entry_values {
 // Notes:
 //   The 0° entry has no finite A; it takes the fixed value 9.99999, which
 //   prints as 999999, and the reciprocal of sin 0 is never formed.
-//   Quotients and products are formed in extended precision and rounded to
-//   double when stored; sine, cosine and logarithm are the C library's.
+//   Quotients and products are formed in the widest floating type there
+//   is and rounded to double when stored; sine, cosine and logarithm are
+//   the C library's.  That type is long double: an extended type on x86,
+//   aarch64 Linux, s390x and ppc64el, but double itself on armhf, Apple
+//   silicon and MSVC.  Double steps change no printed field: each adds at
+//   most half a unit in the last place of a double, a relative 1.1e-16,
+//   under 1e-10 of a printed unit, while the closest any true value comes
+//   to a rounding boundary is 3.05e-5 units.
 entry_values compute_entry(std::int32_t anglecounter);
 
 // scale_and_round
@@ -32,9 +38,13 @@ entry_values compute_entry(std::int32_t anglecounter);
 // Returned:
 //   number x 100000 rounded half up to a whole number.
 // Notes:
-//   The product and the added half are formed in extended precision and the
-//   sum is truncated toward zero; the low 32 bits of that conversion are
-//   returned.
+//   The product and the added half are formed in the widest floating type
+//   there is (see compute_entry) and the sum is truncated toward zero; the
+//   low 32 bits of that conversion are returned.  Where that type is double
+//   the product and the sum each add at most half a unit in the last place
+//   of a number below 2^20, 5.8e-11, so together under 1.2e-10 units, far
+//   inside the 3.05e-5 units that part the closest field from a rounding
+//   boundary.
 std::int32_t scale_and_round(double number);
 
 // Whether value shows in width digits: 0 <= value < 10^width.

@@ -16,16 +16,13 @@
 
 namespace {
 
-// The edition table.
-constexpr edition whole_minute_edition{
-    "tirno", "tirno.dat", 18, 1, 60};  // one row a minute of arc
-constexpr edition fifth_minute_edition{
-    "tirnoa", "tirnoa.dat", 90, 5, 12};  // one row a fifth of a minute
-
+// The edition this program writes; only that one is defined.
 #ifdef TIRNO_FIFTH_MINUTE_EDITION
-constexpr const edition &settings = fifth_minute_edition;
+constexpr edition settings{
+    "tirnoa", "tirnoa.dat", 90, 5, 12};  // one row a fifth of a minute
 #else
-constexpr const edition &settings = whole_minute_edition;
+constexpr edition settings{
+    "tirno", "tirno.dat", 18, 1, 60};  // one row a minute of arc
 #endif
 
 // Writes the title page and every table page, printing the banner after
