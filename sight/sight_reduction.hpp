@@ -36,7 +36,7 @@ inline constexpr sight_input worked_example{38 * 3600.0, 15 * 3600.0,
 // 60'.0: 105° 00' stands as bottom 104°, right 60'.0.
 struct entry_place {
   bool in_table = false;   // false where no entry is read (t or Z of 90°)
-  std::int32_t page = 0;   // table page, counted from 1 as the book numbers it
+  std::int32_t page = 0;   // table page of the results file, from 1
   std::int32_t col = 0;    // column on the page, 0 to 4
   std::int32_t row = 0;    // row on the page, 0 to 59
   std::int32_t degree = 0; // the column's degree, top or bottom
@@ -65,8 +65,10 @@ struct reduced_sight {
   table_reading d;            // d at the nearest row; its A(d) and B(d)
   std::int32_t a_r = 0;       // 1. A(R) = A(t) + B(d)
   table_reading r;            //    R, from the entry whose A is nearest A(R)
-  table_reading r_beyond;     //    with interpolation: the entry on A(R)'s
-                              //    other side (place.in_table false if none)
+  table_reading r_beyond;     //    with interpolation: of the two entries
+                              //    that bracket A(R), the farther (R is the
+                              //    nearer); place.in_table false if A(R) is
+                              //    printed and B(R) is its entry's
   std::int32_t b_r = 0;       //    B(R) as used: the entry's, or interpolated
   std::int32_t a_k = 0;       // 2. A(K) = A(d) - B(R)
   table_reading k;            //    K, named as d; at the bottom when t > 90°
@@ -81,7 +83,8 @@ struct reduced_sight {
   bool z_above_90 = false;    //    K of contrary name, or same and below L
   std::int32_t zn = 0;        // azimuth, seconds of arc, 0 <= zn < 360°
   bool weak_k = false;        // K within 5° of 90°
-  bool weak_z = false;        // Z within 10° of 90° and Hc above 60°
+  bool weak_z = false;        // Z within 3° of 90° and Hc above 20°, or
+                              // within 10° of 90° and Hc above 60°
 };
 
 // The altitude and azimuth of a sight by the direct formulas.
@@ -108,14 +111,16 @@ class sight_table {
   //   the same nearest A, the middle one of them (the lower of two).
   const printed_entry &nearest_a(std::int32_t a) const;
 
-  // The two entries whose A values bracket a (the first at the smaller
-  // angle): A(first) >= a >= A(second); false when a lies beyond the
-  // table's A values.
+  // bracket_a
+  // Given:
+  //   a       a computed A value
+  //   first   receives the entry at the smaller angle
+  //   second  receives the entry one row beyond it
+  // Returned:
+  //   true when two neighbouring entries have A(first) > a > A(second);
+  //   false when a is printed in the table or lies beyond its A values.
   bool bracket_a(std::int32_t a, const printed_entry *&first,
                  const printed_entry *&second) const;
-
-  // The entry of an angle at the nearest row: 0 <= angle < 90°.
-  const printed_entry &nearest_row(double angle) const;
 
  private:
   const results_table &table_;
@@ -164,16 +169,23 @@ struct worksheet_line {
 
 // worksheet
 // Given:
-//   sight  a reduction
+//   sight       a reduction
+//   first_page  the number to give table page 1: 1 for the results file,
+//               or the page it has in a book
 // Returned:
 //   its lines, from A(t) to Z and Zn, as the README's and the book's
 //   worked sight show them; angles in whole minutes for the whole-minute
-//   edition, tenths for the fifth-minute edition.
-std::vector<worksheet_line> worksheet(const reduced_sight &sight);
+//   edition, in minutes and tenths (53′.2) for the fifth-minute edition.
+std::vector<worksheet_line> worksheet(const reduced_sight &sight,
+                                      std::int32_t first_page = 1);
 
-// An angle as the worksheet shows it: "28° 53′" or "28° 53.2′"; decimals
-// is 0 or 1.
-std::string format_angle(std::int32_t angle, int decimals);
+// format_angle
+// Given:
+//   angle     seconds of arc, 0 <= angle < 360°
+//   decimals  0 for whole minutes ("28° 53′"), 1 for tenths ("28° 53′.2")
+// Returned:
+//   the angle at the nearest minute or tenth, as the worksheet shows it.
+std::string format_angle(double angle, int decimals);
 
 // The rules of the method as the README's "Using the table" and the book
 // print them: a title and its paragraph, UTF-8 plain text.

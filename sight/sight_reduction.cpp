@@ -1,0 +1,211 @@
+// Reducing a sight by the Ageton method from a results file, step by step,
+// and the direct answer beside it.
+#include "sight_reduction.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "page_geometry.hpp"
+
+using namespace geometry;
+
+namespace {
+
+constexpr std::int32_t half_turn = 2 * right_angle;
+constexpr std::int32_t full_turn = 4 * right_angle;
+
+// Seconds of arc to radians.
+constexpr double radians_per_arcsec = std::numbers::pi / half_turn;
+
+// The weak zones: K within 5° of 90°; Z within 3° of 90° above 20° of
+// altitude, or within 10° of 90° above 60°.
+constexpr std::int32_t weak_k_margin = 5 * arcsec_per_degree;
+constexpr std::int32_t weak_z_margin = 3 * arcsec_per_degree;
+constexpr std::int32_t weak_z_altitude = 20 * arcsec_per_degree;
+constexpr std::int32_t weak_z_high_margin = 10 * arcsec_per_degree;
+constexpr std::int32_t weak_z_high_altitude = 60 * arcsec_per_degree;
+
+// An angle at the nearest row, a tie to the larger.
+std::int32_t on_row(double angle, std::int32_t row_step) {
+  return static_cast<std::int32_t>(std::floor(angle / row_step + 0.5)) *
+         row_step;
+}
+
+// The reading of an entry, at the top or, as its supplement, at the bottom.
+table_reading read_entry(const printed_entry &e, std::int32_t row_step,
+                         bool bottom) {
+  const std::int32_t base = page_base(row_step, e.page);
+  table_reading reading{bottom ? e.supplement : e.anglecounter, e.a, e.b, {}};
+  reading.place = {true,
+                   e.page + 1,
+                   e.col,
+                   e.row,
+                   bottom ? bottom_degree(base, e.col) : top_degree(base, e.col),
+                   bottom ? right_label(e.anglecounter)
+                          : left_label(e.anglecounter),
+                   bottom};
+  return reading;
+}
+
+// An angle of 90° exactly, which has no entry, with its A of 0.
+table_reading right_angle_reading() { return {right_angle, 0, 0, {}}; }
+
+// The angle at or below 180° read from an angle at or below 90°, at the
+// top, or at the bottom as its supplement.
+table_reading read_angle(const sight_table &table, std::int32_t angle) {
+  const std::int32_t row_step = table.table().row_step;
+  if (angle == right_angle) return right_angle_reading();
+  const bool bottom = angle > right_angle;
+  return read_entry(table.table().at(bottom ? half_turn - angle : angle),
+                    row_step, bottom);
+}
+
+// Rounds a quotient of whole numbers to the nearest, a half away from 0.
+std::int32_t rounded_quotient(std::int64_t num, std::int64_t den) {
+  if (den < 0) num = -num, den = -den;
+  const std::int64_t q = (2 * num + (num < 0 ? -den : den)) / (2 * den);
+  return static_cast<std::int32_t>(q);
+}
+
+}  // namespace
+
+sight_table::sight_table(const results_table &table) : table_(table) {
+  for (std::int32_t angle = 0; angle < right_angle; angle += table.row_step)
+    by_angle_.push_back(&table.at(angle));
+}
+
+const printed_entry &sight_table::nearest_a(std::int32_t a) const {
+  // A never rises with the angle.  Find the first entry with A at or below
+  // a, choose between it and the one before, then the middle of the
+  // entries that print the chosen A.
+  const auto a_above = [](const printed_entry *e, std::int32_t v) {
+    return e->a > v;
+  };
+  const auto a_below = [](std::int32_t v, const printed_entry *e) {
+    return v > e->a;
+  };
+  const auto first = by_angle_.begin(), last = by_angle_.end();
+  auto at = std::lower_bound(first, last, a, a_above);
+  if (at == last || (at != first && (*(at - 1))->a - a < a - (*at)->a)) --at;
+  const std::int32_t chosen = (*at)->a;
+  const auto run_begin = std::lower_bound(first, last, chosen, a_above);
+  const auto run_end = std::upper_bound(first, last, chosen, a_below);
+  return **(run_begin + (run_end - run_begin - 1) / 2);
+}
+
+bool sight_table::bracket_a(std::int32_t a, const printed_entry *&first,
+                            const printed_entry *&second) const {
+  const auto a_above = [](const printed_entry *e, std::int32_t v) {
+    return e->a > v;
+  };
+  const auto at = std::lower_bound(by_angle_.begin(), by_angle_.end(), a,
+                                   a_above);
+  if (at == by_angle_.begin() || at == by_angle_.end() || (*at)->a == a)
+    return false;
+  first = *(at - 1);
+  second = *at;
+  return true;
+}
+
+reduced_sight reduce_sight(const sight_table &table, const sight_input &sight,
+                           bool interpolate) {
+  const std::int32_t row_step = table.table().row_step;
+  const std::int32_t last_row = right_angle - row_step;
+  reduced_sight s;
+  s.row_step = row_step;
+  s.interpolated = interpolate;
+  s.latitude_north = sight.latitude >= 0;
+  const double latitude = std::abs(sight.latitude);
+  s.latitude = static_cast<std::int32_t>(std::lround(latitude));
+  s.declination_north = sight.declination >= 0;
+  s.west = sight.lha <= half_turn;
+
+  // Enter t and d at the nearest row; d of 90° stays on the last row.
+  const double t = s.west ? sight.lha : full_turn - sight.lha;
+  s.t = read_angle(table, on_row(t, row_step));
+  s.d = read_angle(table, std::min(on_row(std::abs(sight.declination),
+                                          row_step),
+                                   last_row));
+
+  // 1. R, with B(R) from its entry or interpolated between the entries
+  // that bracket A(R).
+  s.a_r = s.t.a + s.d.b;
+  s.r = read_entry(table.nearest_a(s.a_r), row_step, false);
+  s.b_r = s.r.b;
+  const printed_entry *first = nullptr, *second = nullptr;
+  if (interpolate && table.bracket_a(s.a_r, first, second)) {
+    const bool first_nearer = first->a - s.a_r < s.a_r - second->a;
+    s.r = read_entry(first_nearer ? *first : *second, row_step, false);
+    s.r_beyond = read_entry(first_nearer ? *second : *first, row_step, false);
+    s.b_r = first->b + rounded_quotient(std::int64_t{second->b - first->b} *
+                                            (first->a - s.a_r),
+                                        first->a - second->a);
+  }
+
+  // 2. K, of the name of d, beyond 90° when t is; 90° exactly when t is.
+  s.a_k = s.d.a - s.b_r;
+  if (s.t.angle == right_angle)
+    s.k = right_angle_reading();
+  else
+    s.k = read_entry(table.nearest_a(s.a_k), row_step, s.t.angle > right_angle);
+
+  // 3. K ~ L: the difference for the same name, the sum for contrary names.
+  s.same_name = s.latitude_north == s.declination_north;
+  const double k_l = s.same_name ? std::abs(s.k.angle - latitude)
+                                 : s.k.angle + latitude;
+  const std::int32_t k_l_row = on_row(k_l, row_step);
+  s.weak_k = std::abs(s.k.angle - right_angle) < weak_k_margin;
+  if (k_l_row >= right_angle) {
+    s.k_l.angle = k_l_row;
+    s.below_horizon = true;
+    return s;
+  }
+  s.k_l = read_angle(table, k_l_row);
+
+  // 4. Hc.
+  s.a_hc = s.b_r + s.k_l.b;
+  s.hc = read_entry(table.nearest_a(s.a_hc), row_step, false);
+
+  // 5. Z, from the elevated pole, beyond 90° by the rule; 90° when A(Z) is
+  // not above 0.
+  s.a_z = s.a_r - s.hc.b;
+  s.z_above_90 = !s.same_name || s.k.angle < latitude;
+  if (s.a_z <= 0)
+    s.z = right_angle_reading();
+  else
+    s.z = read_entry(table.nearest_a(s.a_z), row_step, s.z_above_90);
+  const std::int32_t z_off = std::abs(s.z.angle - right_angle);
+  s.weak_z = (z_off < weak_z_margin && s.hc.angle > weak_z_altitude) ||
+             (z_off < weak_z_high_margin && s.hc.angle > weak_z_high_altitude);
+
+  // Zn in the four cases of latitude and t.
+  const std::int32_t zn = s.latitude_north
+                              ? (s.west ? full_turn - s.z.angle : s.z.angle)
+                              : (s.west ? half_turn + s.z.angle
+                                        : half_turn - s.z.angle);
+  s.zn = (zn % full_turn + full_turn) % full_turn;
+  return s;
+}
+
+direct_answer direct_sight(const sight_input &sight) {
+  const double l = sight.latitude * radians_per_arcsec;
+  const double d = sight.declination * radians_per_arcsec;
+  const double h = sight.lha * radians_per_arcsec;
+  // The body's altitude and azimuth from its components toward the
+  // zenith, the east and the north.
+  const double up = std::sin(l) * std::sin(d) + std::cos(l) * std::cos(d) * std::cos(h);
+  const double east = -std::cos(d) * std::sin(h);
+  const double north = std::cos(l) * std::sin(d) -
+                       std::sin(l) * std::cos(d) * std::cos(h);
+  direct_answer answer;
+  answer.hc = std::atan2(up, std::hypot(east, north)) / radians_per_arcsec;
+  answer.zn = std::atan2(east, north) / radians_per_arcsec;
+  if (answer.zn < 0) answer.zn += full_turn;
+  if (answer.zn >= full_turn) answer.zn -= full_turn;
+  answer.z = sight.latitude >= 0
+                 ? (answer.zn <= half_turn ? answer.zn : full_turn - answer.zn)
+                 : std::abs(answer.zn - half_turn);
+  return answer;
+}

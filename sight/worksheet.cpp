@@ -1,0 +1,238 @@
+// The worksheet of a reduction and the rules of the method, as the README,
+// the book and tirno-sight print them.
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "page_geometry.hpp"
+#include "sight_reduction.hpp"
+
+using namespace geometry;
+
+namespace {
+
+constexpr const char *minus = "\u2212";
+
+// Seconds of arc in the unit of the last digit shown: a minute or a tenth.
+constexpr std::int32_t display_unit(int decimals) {
+  return decimals == 0 ? arcsec_per_minute : arcsec_per_minute / 10;
+}
+
+// Minutes as a label shows them: "53′" or "53′.2", from seconds of arc
+// 0 to 3600 on the display unit.
+std::string minutes_text(std::int32_t seconds, int decimals) {
+  char text[16];
+  if (decimals == 0)
+    std::snprintf(text, sizeof text, "%02d\u2032",
+                  static_cast<int>(seconds / arcsec_per_minute));
+  else
+    std::snprintf(text, sizeof text, "%02d\u2032.%d",
+                  static_cast<int>(seconds / arcsec_per_minute),
+                  static_cast<int>(seconds % arcsec_per_minute / 6));
+  return text;
+}
+
+// A table value, a negative one with a minus sign.
+std::string number(std::int32_t value) {
+  return value < 0 ? minus + std::to_string(-value) : std::to_string(value);
+}
+
+// The decimals of the edition's angles.
+int decimals_of(const reduced_sight &s) { return s.row_step == 60 ? 0 : 1; }
+
+// Where an entry stands on its page: "column 28°, row 53′" or "bottom
+// 122°, right 48′".
+std::string position_text(const entry_place &p, int decimals) {
+  return (p.bottom ? "bottom " : "column ") + std::to_string(p.degree) +
+         "\u00b0, " + (p.bottom ? "right " : "row ") +
+         minutes_text(p.label, decimals);
+}
+
+// Where an entry stands, its page numbered from first_page.
+std::string place_text(const entry_place &p, std::int32_t first_page,
+                       int decimals) {
+  return "page " + std::to_string(p.page - 1 + first_page) + ", " +
+         position_text(p, decimals);
+}
+
+// The same entry read at the top degrees and left minutes.
+table_reading at_top(const table_reading &r) {
+  if (!r.place.bottom) return r;
+  table_reading top = r;
+  top.angle = 2 * right_angle - r.angle;
+  top.place.bottom = false;
+  top.place.degree = top.angle / arcsec_per_degree;
+  top.place.label = left_label(top.angle);
+  return top;
+}
+
+// "nearest: A at the angle, place".
+std::string nearest_text(const table_reading &r, const char *name,
+                         std::int32_t first_page, int decimals) {
+  return "nearest: " + number(r.a) + " at " + name +
+         format_angle(r.angle, decimals) + ", " +
+         place_text(r.place, first_page, decimals);
+}
+
+const char *name_of(bool north) { return north ? "N" : "S"; }
+
+}  // namespace
+
+std::string format_angle(double angle, int decimals) {
+  const std::int32_t unit = display_unit(decimals);
+  const auto units = static_cast<std::int32_t>(std::lround(angle / unit));
+  const std::int32_t per_degree = arcsec_per_degree / unit;
+  return std::to_string(units / per_degree) + "\u00b0 " +
+         minutes_text(units % per_degree * unit, decimals);
+}
+
+std::vector<worksheet_line> worksheet(const reduced_sight &s,
+                                      std::int32_t first_page) {
+  const int dec = decimals_of(s);
+  const auto angle = [dec](double a) { return format_angle(a, dec); };
+  const auto place = [&](const table_reading &r) {
+    return place_text(r.place, first_page, dec);
+  };
+  std::vector<worksheet_line> lines;
+
+  lines.push_back({"A(t), t = " + angle(s.t.angle) + (s.west ? " W" : " E"),
+                   number(s.t.a),
+                   s.t.place.in_table
+                       ? place(s.t)
+                       : "no 90\u00b0 entry: cosec 90\u00b0 = 1, so A(90\u00b0) = 0"});
+  lines.push_back({"B(d), d = " + angle(s.d.angle) + " " +
+                       name_of(s.declination_north),
+                   number(s.d.b), place(s.d)});
+
+  lines.push_back({"1. A(R) = " + number(s.t.a) + " + " + number(s.d.b),
+                   number(s.a_r), nearest_text(s.r, "R = ", first_page, dec)});
+  lines.push_back(
+      {"B(R)", number(s.b_r),
+       s.r_beyond.place.in_table
+           ? "interpolated from A(R) between B " + number(s.r.b) + " and " +
+                 number(s.r_beyond.b) + " at " + angle(s.r_beyond.angle) +
+                 " (A " + number(s.r_beyond.a) + ", " + place(s.r_beyond) + ")"
+           : "same entry"});
+  lines.push_back({"A(d), d = " + angle(s.d.angle), number(s.d.a),
+                   "same entry as B(d)"});
+
+  const std::string k_name = name_of(s.declination_north);
+  std::string k_place;
+  if (!s.k.place.in_table)
+    k_place = "t = 90\u00b0: K = 90\u00b0 00\u2032 " + k_name +
+              " exactly, no entry";
+  else if (s.k.place.bottom)
+    k_place = "nearest: " + number(s.k.a) + " at " +
+              angle(2 * right_angle - s.k.angle) +
+              "; t exceeds 90\u00b0, so K = " + angle(s.k.angle) + " " +
+              k_name + ", " + place(s.k);
+  else
+    k_place = "nearest: " + number(s.k.a) + " at K = " + angle(s.k.angle) +
+              " " + k_name + ", " + place(s.k);
+  lines.push_back({"2. A(K) = " + number(s.d.a) + " " + minus + " " +
+                       number(s.b_r),
+                   number(s.a_k), k_place});
+
+  // L is shown to the tenth where the edition's unit does not hold it.
+  const int l_dec = s.latitude % display_unit(dec) == 0 ? dec : 1;
+  const std::string l_text = format_angle(s.latitude, l_dec);
+  const std::string k_text = angle(s.k.angle);
+  const std::string k_l_sum =
+      !s.same_name          ? k_text + " + " + l_text
+      : s.k.angle >= s.latitude ? k_text + " " + minus + " " + l_text
+                                : l_text + " " + minus + " " + k_text;
+  const std::int32_t k_l_exact = s.same_name ? std::abs(s.k.angle - s.latitude)
+                                             : s.k.angle + s.latitude;
+  std::string k_l_how = s.same_name ? "same name: the difference"
+                                    : "contrary names: the sum";
+  if (k_l_exact != s.k_l.angle) k_l_how += ", entered at the nearest row";
+  if (s.below_horizon)
+    k_l_how += "; 90\u00b0 or more: the body is below the horizon";
+  lines.push_back({"3. K ~ L = " + k_l_sum, angle(s.k_l.angle), k_l_how});
+  if (s.below_horizon) return lines;
+  lines.push_back({"B(K ~ L)", number(s.k_l.b), place(s.k_l)});
+
+  lines.push_back({"4. A(Hc) = " + number(s.b_r) + " + " + number(s.k_l.b),
+                   number(s.a_hc), nearest_text(s.hc, "Hc = ", first_page, dec)});
+  lines.push_back({"B(Hc)", number(s.hc.b), "same entry"});
+
+  const table_reading z_top = at_top(s.z);
+  lines.push_back({"5. A(Z) = " + number(s.a_r) + " " + minus + " " +
+                       number(s.hc.b),
+                   number(s.a_z),
+                   s.z.place.in_table
+                       ? nearest_text(z_top, "", first_page, dec)
+                       : "0 or less: Z = 90\u00b0, no entry"});
+  std::string z_how;
+  if (!s.z.place.in_table)
+    z_how = "A(Z) of 0 or less";
+  else if (!s.z_above_90)
+    z_how = "K of the same name and not smaller than L, so Z is below "
+            "90\u00b0: the same entry";
+  else
+    z_how = std::string(s.same_name
+                            ? "K of the same name and smaller than L"
+                            : "K of contrary name to L") +
+            ", so Z exceeds 90\u00b0: the same entry at " +
+            position_text(s.z.place, dec);
+  lines.push_back({"Z",
+                   std::string(name_of(s.latitude_north)) + " " +
+                       angle(s.z.angle) + (s.west ? " W" : " E"),
+                   z_how});
+
+  const char *zn_rule = s.latitude_north
+                            ? (s.west ? "north latitude, t west: Zn = 360\u00b0 \u2212 Z"
+                                      : "north latitude, t east: Zn = Z")
+                            : (s.west ? "south latitude, t west: Zn = 180\u00b0 + Z"
+                                      : "south latitude, t east: Zn = 180\u00b0 \u2212 Z");
+  lines.push_back({"Zn", angle(s.zn), zn_rule});
+  return lines;
+}
+
+std::span<const reduction_rule> reduction_rules() {
+  static constexpr std::array<reduction_rule, 9> rules{{
+      {"Entering the table",
+       "Take the meridian angle t from the local hour angle: t = LHA, west, "
+       "when LHA is 180° or less; t = 360° − LHA, east, when it is more. "
+       "Enter t, d and K ~ L at the nearest row. Take every other angle from "
+       "the entry whose A is nearest the value computed, and where several "
+       "entries print that same A, the middle one of them. Form A(R) and "
+       "A(Z) from the sums computed, not from the entries they lead to."},
+      {"The five steps",
+       "1. A(R) = A(t) + B(d). 2. A(K) = A(d) − B(R). 3. K ~ L. "
+       "4. A(Hc) = B(R) + B(K ~ L). 5. A(Z) = A(R) − B(Hc)."},
+      {"Naming K",
+       "K takes the name of the declination, north or south. K ~ L is the "
+       "difference of K and L when they have the same name, their sum when "
+       "their names are contrary."},
+      {"Angles above 90°",
+       "Each entry serves also 180° less its angle, read at the bottom "
+       "degrees and the right minutes. K exceeds 90° when t does. Z exceeds "
+       "90° when K is of contrary name to L, or of the same name and smaller "
+       "than L. An angle above 90° on a whole degree stands as the degree "
+       "below and 60′.0: 105° 00′ is read at bottom 104°, right 60′.0."},
+      {"Z of 90°",
+       "When A(Z) comes out 0 or less, Z is 90°: the table has no 90° entry."},
+      {"t of 90°",
+       "The table has no 90° entry either for t = 90°. Then A(t) = 0, since "
+       "cosec 90° = 1, so A(R) = B(d); and K is 90° exactly, of the name of "
+       "d, whatever step 2 gives."},
+      {"Below the horizon",
+       "When K ~ L is 90° or more the body is on or below the horizon, and "
+       "the sight is not reduced."},
+      {"Azimuth",
+       "Z is measured from the elevated pole toward the body. North "
+       "latitude: Zn = 360° − Z when t is west, Zn = Z when t is east. South "
+       "latitude: Zn = 180° + Z when t is west, Zn = 180° − Z when t is "
+       "east."},
+      {"Weak zones",
+       "When K is within 5° of 90° (t near 90°, or the declination near "
+       "90°), its A changes by about a unit from row to row, so K, and with "
+       "it Hc, is poorly determined; the usual remedy is to interpolate B(R) "
+       "from A(R) between the two entries that bracket A(R). When Z is "
+       "within 3° of 90° above 20° of altitude, or within 10° of 90° above "
+       "60°, B(Hc) changes fast and A(Z) slowly, and the azimuth may be a "
+       "degree or more out. Reduce such sights by another method."},
+  }};
+  return rules;
+}
