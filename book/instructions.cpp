@@ -1,0 +1,340 @@
+// The prose pages of the book: the rules of the method, the worked example
+// and the accuracy of this edition, flowed onto as many pages as they
+// take; and the blank work form.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "book.hpp"
+
+namespace book {
+
+namespace {
+
+// Space after a paragraph and before a heading, points; the indent of a
+// list item's text.
+constexpr double paragraph_gap = 5.0;
+constexpr double heading_gap = 12.0;
+constexpr double item_indent = 16.0;
+
+// Text set down the prose pages, a new page begun whenever the next block
+// does not fit what is left of this one.  With ink::none nothing is set and
+// only the pages are counted.
+class flow {
+ public:
+  flow(typesetter &ts, const book_plan &plan, ink mode)
+      : ts_(ts), plan_(plan), mode_(mode), area_(prose_box(plan.sheet)) {
+    begin_page();
+  }
+
+  // Ends the last page; returns the pages used.
+  std::int32_t finish() {
+    end_page();
+    return pages_;
+  }
+
+  double width() const { return area_.right - area_.left; }
+  ink mode() const { return mode_; }
+  typesetter &ts() { return ts_; }
+
+  // The top of a block of height h, on this page when it fits, else at
+  // the top of the next; the block's room is taken.
+  double place(double h) {
+    if (y_ + h > area_.bottom && y_ > area_.top) {
+      end_page();
+      begin_page();
+    }
+    const double top = y_;
+    y_ += h;
+    return top;
+  }
+
+  // A block of text across the page, indented by indent; returns its top.
+  double text(const type_style &style, const std::string &markup,
+              double indent = 0, double after = paragraph_gap) {
+    const double h = ts_.set(style, markup, 0, 0, width() - indent,
+                             align::left, ink::none, true);
+    const double top = place(h + after);
+    ts_.set(style, markup, area_.left + indent, top, width() - indent,
+            align::left, mode_, true);
+    return top;
+  }
+
+  // A heading, kept with the first lines after it.
+  void head(const std::string &title) {
+    const double keep = 4 * ts_.line_height(prose);
+    const double h = ts_.line_height(heading);
+    if (y_ > area_.top) y_ += heading_gap;
+    const double top = place(h + keep + paragraph_gap);
+    y_ -= keep;
+    ts_.set(heading, escaped(title), area_.left, top, width(), align::left,
+            mode_);
+  }
+
+  double left() const { return area_.left; }
+
+ private:
+  void begin_page() {
+    ++pages_;
+    y_ = area_.top;
+  }
+  void end_page() {
+    if (mode_ == ink::none) return;
+    page_furniture(ts_, plan_, plan_.first_instruction_page() + pages_ - 1,
+                   "Instructions", area_);
+    cairo_show_page(ts_.cr());
+  }
+
+  typesetter &ts_;
+  const book_plan &plan_;
+  ink mode_;
+  box area_;
+  double y_ = 0;
+  std::int32_t pages_ = 0;
+};
+
+// A column of a table: its left edge from the flow's left, its width and
+// the alignment of its cells.
+struct column {
+  double x, width;
+  align how;
+};
+
+// Sets a table whole on one page: a bold header row, a hairline, then the
+// rows; every cell is markup.
+void table(flow &f, const type_style &style, const type_style &bold,
+           const std::vector<column> &columns,
+           const std::vector<std::vector<std::string>> &cells) {
+  typesetter &ts = f.ts();
+  const auto row_height = [&](const std::vector<std::string> &row,
+                              const type_style &s) {
+    double h = 0;
+    for (std::size_t c = 0; c < row.size(); ++c)
+      h = std::max(h, ts.set(s, row[c], 0, 0, columns[c].width, columns[c].how,
+                             ink::none, true));
+    return h + 2;
+  };
+  double total = paragraph_gap;
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    total += row_height(cells[r], r == 0 ? bold : style);
+  double y = f.place(total);
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    const type_style &s = r == 0 ? bold : style;
+    const double h = row_height(cells[r], s);
+    for (std::size_t c = 0; c < cells[r].size(); ++c)
+      ts.set(s, cells[r][c], f.left() + columns[c].x, y, columns[c].width,
+             columns[c].how, f.mode(), true);
+    y += h;
+    if (r == 0 && f.mode() != ink::none) {
+      cairo_set_line_width(ts.cr(), 0.4);
+      cairo_move_to(ts.cr(), f.left(), y - 1);
+      cairo_line_to(ts.cr(), f.left() + columns.back().x + columns.back().width,
+                    y - 1);
+      cairo_stroke(ts.cr());
+    }
+  }
+}
+
+// The rules of the method, as the README prints them: each rule's title,
+// then its text, whose lines that begin "- " or "1. " are list items.
+void rules(flow &f) {
+  f.head("How to reduce a sight");
+  for (const reduction_rule &rule : reduction_rules()) {
+    std::string_view text = rule.text;
+    bool first = true;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      std::string line(text.substr(0, end));
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      if (line.empty()) continue;
+      const std::string title =
+          first && !rule.title.empty()
+              ? "<span font_family=\"" + std::string(sans_face) +
+                    "\" weight=\"bold\" size=\"smaller\">" +
+                    escaped(rule.title) + ".</span> "
+              : "";
+      first = false;
+      const bool item = line.rfind("- ", 0) == 0 ||
+                        (line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                         line[1] == '.');
+      if (item && title.empty()) {
+        const std::size_t mark = line.find(' ');
+        const std::string marker = line[0] == '-' ? "\u2022" : line.substr(0, mark);
+        const double top =
+            f.text(prose, escaped(line.substr(mark + 1)), item_indent, 2);
+        f.ts().set(prose, marker, f.left(), top, item_indent, align::left,
+                   f.mode());
+      } else {
+        f.text(prose, title + escaped(line));
+      }
+    }
+  }
+}
+
+// The place strings of the worksheet count the table pages from 1; the
+// book shows them at its own page numbers.
+std::string at_book_pages(const book_plan &plan, const std::string &place) {
+  std::string out;
+  std::size_t at = 0;
+  const std::string word = "page ";
+  for (std::size_t found; (found = place.find(word, at)) != std::string::npos;) {
+    std::size_t end = found + word.size();
+    while (end < place.size() && std::isdigit(static_cast<unsigned char>(place[end]))) ++end;
+    out += place.substr(at, found + word.size() - at);
+    if (end > found + word.size())
+      out += std::to_string(plan.book_page(std::stoi(place.substr(found + word.size())) - 1));
+    at = end;
+  }
+  return out + place.substr(at);
+}
+
+// The worked example, every value and place from the table of this book.
+void example(flow &f, const book_plan &plan, const sight_figures &figures) {
+  const int decimals = plan.table.row_step == 60 ? 0 : 1;
+  const auto angle = [&](double seconds) {
+    return format_angle(static_cast<std::int32_t>(std::lround(std::fabs(seconds))), decimals);
+  };
+  f.head("A worked sight");
+  f.text(prose, "Assumed position " + angle(worked_example.latitude) +
+                    " N; a body of declination " + angle(worked_example.declination) +
+                    " N at local hour angle " + angle(worked_example.lha) + ", so t = " +
+                    angle(worked_example.lha) +
+                    " W. Every value is read from the table pages of this book; "
+                    "each stands at the page, column and row shown.");
+  std::vector<std::vector<std::string>> cells{{"step", "value", "where it stands"}};
+  for (const worksheet_line &line : figures.example)
+    cells.push_back({escaped(line.step), escaped(line.value),
+                     escaped(at_book_pages(plan, line.place))});
+  const double w = f.width();
+  table(f, figures_style, figures_bold,
+        {{0, 0.32 * w, align::left}, {0.33 * w, 0.11 * w, align::right},
+         {0.47 * w, 0.53 * w, align::left}},
+        cells);
+  const direct_answer direct = direct_sight(worked_example);
+  f.text(prose, "By the direct formulas, sin Hc = sin L sin d + cos L cos d cos t "
+                "and the azimuth from the same triangle: Hc = " +
+                    format_angle(static_cast<std::int32_t>(std::lround(direct.hc)), 1) +
+                    ", Zn = " +
+                    format_angle(static_cast<std::int32_t>(std::lround(direct.zn)), 1) + ".");
+}
+
+// A number with its thousands separated by commas.
+std::string thousands(std::int64_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// The accuracy of the method with this edition, both ways of taking B(R).
+void accuracy(flow &f, const sight_figures &figures) {
+  f.head("How good a reduction with this table is");
+  f.text(prose,
+         thousands(published_sights) +
+             " random sights (seed " + std::to_string(published_seed) +
+             ") reduced with this edition: observers uniform on the sphere "
+             "between latitudes 0\u00B0 and 70\u00B0, north and south; bodies "
+             "uniform on the celestial sphere; only sights whose true altitude "
+             "is 5\u00B0 to 80\u00B0. Each error is against the exact altitude "
+             "and azimuth of the unrounded position, declination and hour "
+             "angle. Nearest: every angle from the nearest entry. Interpolated: "
+             "B(R) interpolated from A(R).");
+  const double w = f.width();
+  const std::vector<column> columns{
+      {0, 0.13 * w, align::left},          {0.13 * w, 0.12 * w, align::right},
+      {0.25 * w, 0.11 * w, align::right},  {0.36 * w, 0.13 * w, align::right},
+      {0.49 * w, 0.11 * w, align::right},  {0.60 * w, 0.13 * w, align::right},
+      {0.73 * w, 0.13 * w, align::right},  {0.86 * w, 0.14 * w, align::right}};
+  for (const char *method : {"nearest", "interpolated"}) {
+    std::vector<std::vector<std::string>> cells{
+        {std::string(method) + ", t", "sights", "Hc RMS", "Hc &gt; 0.5\u2032",
+         "Hc max", "Zn RMS", "Zn &gt; 0.5\u00B0", "Zn max"}};
+    for (const accuracy_row &row : figures.accuracy)
+      if (row.method == method)
+        cells.push_back({row.band == "all" ? row.band : row.band + "\u00B0",
+                         thousands(row.sights), fixed(row.alt_rms, 2) + "\u2032",
+                         fixed(row.alt_over_half_pct, 2) + " %",
+                         fixed(row.alt_max, 1) + "\u2032", fixed(row.az_rms, 1) + "\u2032",
+                         fixed(row.az_over_half_deg_pct, 2) + " %",
+                         fixed(row.az_max_deg, 1) + "\u00B0"});
+    table(f, figures_style, figures_bold, columns, cells);
+  }
+}
+
+}  // namespace
+
+std::int32_t set_instructions(typesetter &ts, const book_plan &plan,
+                              const sight_figures &figures, ink mode) {
+  flow f(ts, plan, mode);
+  rules(f);
+  example(f, plan, figures);
+  accuracy(f, figures);
+  return f.finish();
+}
+
+void set_work_form(typesetter &ts, const book_plan &plan) {
+  cairo_t *cr = ts.cr();
+  const box area = prose_box(plan.sheet);
+  const double width = area.right - area.left;
+  double y = area.top;
+  y += ts.set(heading, "Work form", area.left, y, width, align::left, ink::text) + 4;
+  y += ts.set(prose,
+              "The five steps of the Ageton method, for three sights. Enter t, d "
+              "and K~L at the nearest row; take each angle from the entry whose A "
+              "is nearest the sum.",
+              area.left, y, width, align::left, ink::text) + 10;
+
+  const char *const lines[] = {
+      "Body, date and time",        "L, latitude (N or S)",
+      "d, declination (N or S)",    "LHA",
+      "t (E or W)",                 "A(t)",
+      "B(d)",                       "1.  A(R) = A(t) + B(d)",
+      "R",                          "B(R)",
+      "A(d)",                       "2.  A(K) = A(d) \u2212 B(R)",
+      "K, named as d",              "3.  K~L (same name: difference; contrary: sum)",
+      "B(K~L)",                     "4.  A(Hc) = B(R) + B(K~L)",
+      "Hc",                         "B(Hc)",
+      "5.  A(Z) = A(R) \u2212 B(Hc)", "Z",
+      "Zn"};
+  constexpr std::size_t count = std::size(lines);
+  const double foot = 3 * ts.line_height(figures_style);
+  const double step = std::min(28.0, (area.bottom - foot - y) / (count + 1));
+  const double label_width = 0.43 * width;
+  const double sight_width = (width - label_width) / 3;
+
+  // Column heads, then one ruled row a quantity.
+  for (int sight = 0; sight < 3; ++sight)
+    ts.set(figures_bold, "Sight " + std::to_string(sight + 1),
+           area.left + label_width + sight * sight_width, y + step - 4 - ts.line_height(figures_bold),
+           sight_width, align::centre, ink::text);
+  y += step;
+  cairo_set_line_width(cr, 0.5);
+  for (std::size_t line = 0; line <= count; ++line) {
+    cairo_move_to(cr, area.left, y + static_cast<double>(line) * step);
+    cairo_line_to(cr, area.right, y + static_cast<double>(line) * step);
+  }
+  for (int sight = 0; sight <= 3; ++sight) {
+    const double x = area.left + label_width + sight * sight_width;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x, y + static_cast<double>(count) * step);
+  }
+  cairo_stroke(cr);
+  for (std::size_t line = 0; line < count; ++line)
+    ts.set(figures_style, lines[line], area.left + 2,
+           y + static_cast<double>(line) * step + (step - ts.line_height(figures_style)) / 2,
+           label_width - 4, align::left, ink::text);
+  y += static_cast<double>(count) * step + 6;
+  ts.set(figures_style,
+         "Zn: latitude north, t west: 360\u00B0 \u2212 Z; t east: Z. Latitude south, "
+         "t west: 180\u00B0 + Z; t east: 180\u00B0 \u2212 Z. A(Z) of 0 or less: Z = 90\u00B0.",
+         area.left, y, width, align::left, ink::text);
+  page_furniture(ts, plan, plan.form_page(), "Work form", area);
+  cairo_show_page(cr);
+}
+
+}  // namespace book

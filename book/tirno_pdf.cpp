@@ -1,0 +1,200 @@
+// tirno-pdf: typeset the book of a results file, tirno.dat or tirnoa.dat,
+// as a PDF: a cover, the instructions with a worked sight and the accuracy
+// of the edition, the table pages and a blank work form.
+//
+// The PDF is written to a temporary file beside OUTPUT and renamed over it
+// once it is on disk; on any failure the temporary is removed and OUTPUT
+// left as it was.  Messages go to standard error as "tirno-pdf: file:
+// reason"; status 1 for a failure, 2 for a bad call.
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "book.hpp"
+
+namespace {
+
+constexpr const char *program = "tirno-pdf";
+
+void usage_hint() {
+  std::fprintf(stderr,
+               "usage: %s [-p a4|letter] RESULTS [OUTPUT]\n"
+               "Try '%s --help' for more information.\n",
+               program, program);
+}
+
+void help() {
+  std::printf(
+      "Usage: %s [-p a4|letter] RESULTS [OUTPUT]\n"
+      "Typeset the book of a results file of the H.O. 211 table (tirno.dat or\n"
+      "tirnoa.dat) as a PDF: a cover, the instructions, the table pages and a\n"
+      "blank work form.\n"
+      "\n"
+      "  -p, --paper=PAPER  a4 (the default) or letter\n"
+      "      --help         display this help and exit\n"
+      "      --version      output version information and exit\n"
+      "\n"
+      "OUTPUT defaults to RESULTS with .dat replaced by .pdf.  When\n"
+      "SOURCE_DATE_EPOCH is set, it gives the PDF's creation date; otherwise\n"
+      "the PDF has none.  Exit status: 0 when the PDF is in place, 1 when it\n"
+      "could not be made, 2 for a bad call.\n",
+      program);
+}
+
+// The creation date for the PDF's metadata: "" when SOURCE_DATE_EPOCH is
+// not set, else its seconds since 1970 as "YYYY-MM-DDThh:mm:ssZ".  False
+// when it is set but not a whole number of seconds that gmtime takes.
+bool creation_date(std::string &date) {
+  date.clear();
+  const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) return true;
+  char *end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*epoch == '\0' || *end != '\0' || errno != 0 || seconds < 0) return false;
+  const std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&when, &utc) == nullptr) return false;
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
+    return false;
+  date = text;
+  return true;
+}
+
+// The signals that end a run from outside.  They are held while the
+// temporary exists, so that it is always renamed or removed before one
+// takes effect.
+void hold_signals(bool hold) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&set, sig);
+  sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+// Writes bytes to a new temporary file beside output, flushes it to disk
+// and renames it over output.  Returns 0 or the errno value of the first
+// failure; then the temporary is gone.
+int replace_file(const std::string &output, const std::string &bytes) {
+  std::string temp = output + ".XXXXXX";
+  hold_signals(true);
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    const int error = errno;
+    hold_signals(false);
+    return error;
+  }
+  // The permissions a plain creation would give: 0666 less the umask.
+  const mode_t mask = umask(0);
+  umask(mask);
+  int error = fchmod(fd, 0666 & ~mask) != 0 ? errno : 0;
+  for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), output.c_str()) != 0) error = errno;
+  if (error != 0) unlink(temp.c_str());
+  hold_signals(false);
+  return error;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  enum { help_option = 256, version_option };
+  const option options[] = {{"paper", required_argument, nullptr, 'p'},
+                            {"help", no_argument, nullptr, help_option},
+                            {"version", no_argument, nullptr, version_option},
+                            {nullptr, 0, nullptr, 0}};
+  book::paper sheet = book::a4;
+  opterr = 0;
+  for (int c; (c = getopt_long(argc, argv, "p:", options, nullptr)) != -1;) {
+    switch (c) {
+      case 'p':
+        if (std::strcmp(optarg, "a4") == 0) {
+          sheet = book::a4;
+        } else if (std::strcmp(optarg, "letter") == 0) {
+          sheet = book::letter;
+        } else {
+          std::fprintf(stderr, "%s: paper '%s': not a4 or letter\n", program, optarg);
+          usage_hint();
+          return 2;
+        }
+        break;
+      case help_option:
+        help();
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+      case version_option:
+        std::printf("%s (tirno) %s\n", program, TIRNO_VERSION);
+        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+      default:
+        if (optopt == 'p')
+          std::fprintf(stderr, "%s: option -p needs a4 or letter\n", program);
+        else
+          std::fprintf(stderr, "%s: unknown option '%s'\n", program, argv[optind - 1]);
+        usage_hint();
+        return 2;
+    }
+  }
+  if (argc - optind < 1 || argc - optind > 2) {
+    std::fprintf(stderr, "%s: %s\n", program,
+                 argc - optind < 1 ? "no results file named" : "too many arguments");
+    usage_hint();
+    return 2;
+  }
+  const std::string results = argv[optind];
+  std::string output = optind + 1 < argc ? argv[optind + 1] : "";
+  if (output.empty()) {
+    const std::size_t dat = results.size() >= 4 ? results.size() - 4 : 0;
+    output = (results.compare(dat, std::string::npos, ".dat") == 0
+                  ? results.substr(0, dat)
+                  : results) +
+             ".pdf";
+  }
+
+  std::string created;
+  if (!creation_date(created)) {
+    std::fprintf(stderr, "%s: SOURCE_DATE_EPOCH: not a whole number of seconds\n", program);
+    return 1;
+  }
+  if (const std::string reason = book::check_faces(); !reason.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program, reason.c_str());
+    return 1;
+  }
+  results_table table;
+  std::string reason;
+  if (const int error = load_results(results, table, reason); error != 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", program, results.c_str(),
+                 error > 0 ? std::strerror(error)
+                           : ("not a results file: " + reason).c_str());
+    return 1;
+  }
+
+  const sight_table index(table);
+  const book::sight_figures figures{
+      worksheet(reduce_sight(index, worked_example, false)),
+      measure_accuracy(index, published_sights, published_seed)};
+  std::string pdf;
+  if (const std::string failure = book::write_book(table, figures, sheet, created, pdf);
+      !failure.empty()) {
+    std::fprintf(stderr, "%s: %s: %s\n", program, output.c_str(), failure.c_str());
+    return 1;
+  }
+  if (const int error = replace_file(output, pdf); error != 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", program, output.c_str(), std::strerror(error));
+    return 1;
+  }
+  return 0;
+}
