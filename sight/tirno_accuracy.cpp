@@ -1,0 +1,144 @@
+// tirno-accuracy: measure the accuracy of the Ageton method with one
+// edition of the table, by Monte Carlo, for each method (nearest entries,
+// or B(R) interpolated) and each band of meridian angle.
+//
+// The table goes to standard output, for people or, with --csv, as comma-
+// separated values.  Bad usage: a reason and the usage on standard error,
+// status 2.  A table that cannot be read: a reason, status 1.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "accuracy.hpp"
+#include "program_support.hpp"
+
+namespace {
+
+constexpr const char *program = "tirno-accuracy";
+constexpr const char *usage = "[-n N] [--seed S] [--csv] RESULTS";
+constexpr const char *help_text =
+    "Measure the accuracy of the Ageton method with a table written by\n"
+    "tirno or tirnoa: random sights reduced from the table, their altitude\n"
+    "and azimuth against the direct formulas, by method and band of t.\n"
+    "\n"
+    "  -n N          the sights to keep (default 1000000)\n"
+    "  --seed S      the seed of the generator (default 211); the same seed\n"
+    "                gives the same figures\n"
+    "  --csv         comma-separated values, one row per method and band\n"
+    "  --help        print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "\n"
+    "Observers are uniform on the sphere between latitudes 0 and 70 degrees,\n"
+    "north and south, bodies uniform on the celestial sphere; sights whose\n"
+    "true altitude is 5 to 80 degrees are kept.\n"
+    "\n"
+    "Exit status: 0 when the figures are written; 1 when the table cannot be\n"
+    "read; 2 for bad usage.\n";
+
+constexpr const char *csv_header =
+    "method,band,sights,alt_rms,alt_over_half_pct,alt_max,az_rms,"
+    "az_over_half_deg_pct,az_max_deg";
+
+// A whole number from the whole of text, within [low, high]; false if
+// text holds anything else.
+template <typename Number>
+bool read_number(const std::string &text, Number low, Number high,
+                 Number &value) {
+  const char *end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && stop == end &&
+         value >= low && value <= high;
+}
+
+void print_csv(const std::vector<accuracy_row> &rows) {
+  std::printf("%s\n", csv_header);
+  for (const accuracy_row &r : rows)
+    std::printf("%s,%s,%lld,%.3f,%.3f,%.2f,%.2f,%.3f,%.3f\n",
+                r.method.c_str(), r.band.c_str(),
+                static_cast<long long>(r.sights), r.alt_rms,
+                r.alt_over_half_pct, r.alt_max, r.az_rms,
+                r.az_over_half_deg_pct, r.az_max_deg);
+}
+
+void print_table(const std::vector<accuracy_row> &rows,
+                 const results_table &table, const std::string &file,
+                 long long sights, unsigned long long seed) {
+  std::printf(
+      "The Ageton method with %s (%s): %lld sights, seed %llu\n"
+      "Observers at latitudes 0\u00b0 to 70\u00b0 N and S, bodies anywhere, "
+      "true altitudes 5\u00b0 to 80\u00b0;\nerrors against the direct "
+      "formulas of the unrounded inputs.\n\n",
+      file.c_str(),
+      table.row_step == 60 ? "whole-minute edition" : "fifth-minute edition",
+      sights, seed);
+  std::printf(
+      "method        t band    sights   altitude: RMS  >0.5\u2032    max   "
+      "azimuth: RMS  >0.5\u00b0    max\n"
+      "                                          (\u2032)    (%%)    (\u2032)"
+      "             (\u2032)    (%%)    (\u00b0)\n");
+  for (const accuracy_row &r : rows)
+    std::printf("%-12s  %-6s  %8lld  %15.2f %6.2f %6.2f  %14.2f %6.2f %6.2f\n",
+                r.method.c_str(), r.band.c_str(),
+                static_cast<long long>(r.sights), r.alt_rms,
+                r.alt_over_half_pct, r.alt_max, r.az_rms,
+                r.az_over_half_deg_pct, r.az_max_deg);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  long long sights = published_sights;
+  unsigned long long seed = published_seed;
+  bool csv = false;
+  std::vector<std::string> operands;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (options_end || arg.size() < 2 || arg[0] != '-') {
+      operands.push_back(arg);
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (const int status =
+                   help_or_version(program, arg, usage, help_text);
+               status >= 0) {
+      return status;
+    } else if (arg == "--csv") {
+      csv = true;
+    } else if (arg == "-n" || arg == "--seed") {
+      if (++i == argc)
+        return usage_error(program, "option '" + arg + "' needs a number",
+                           usage);
+      const std::string value = argv[i];
+      const bool read =
+          arg == "-n" ? read_number(value, 1LL, 1000000000LL, sights)
+                      : read_number(value, 0ULL, ~0ULL, seed);
+      if (!read)
+        return usage_error(program,
+                           arg == "-n"
+                               ? "-n '" + value + "': not a whole number from 1 to 1000000000"
+                               : "--seed '" + value + "': not a whole number from 0 to 18446744073709551615",
+                           usage);
+    } else {
+      return usage_error(program, "unknown option '" + arg + "'", usage);
+    }
+  }
+  if (operands.empty())
+    return usage_error(program, "missing RESULTS", usage);
+  if (operands.size() > 1)
+    return usage_error(program, "extra argument '" + operands[1] + "'", usage);
+
+  results_table table;
+  if (const std::string reason = load_table(operands[0], table);
+      !reason.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program, reason.c_str());
+    return 1;
+  }
+  const std::vector<accuracy_row> rows =
+      measure_accuracy(sight_table(table), sights, seed);
+  if (csv)
+    print_csv(rows);
+  else
+    print_table(rows, table, operands[0], sights, seed);
+  return finish_output(program, 0);
+}
