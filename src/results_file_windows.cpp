@@ -27,6 +27,10 @@ constexpr char suffix_digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr unsigned suffix_base = sizeof suffix_digits - 1;
 constexpr int suffix_length = 6;
 
+// Spreads the process ids over the suffixes: a prime, so that the runs of
+// suffixes of neighbouring ids lie far apart.
+constexpr unsigned suffix_spread = 7919;
+
 // The results file's name and the temporary's, and the temporary's handle.
 // armed is set while the temporary exists under temp_name; it and the
 // removal are guarded by state_lock, which the console handler takes too.
@@ -104,11 +108,11 @@ BOOL WINAPI remove_on_console_event(DWORD event) {
 // removal.  Returns 0 or the errno value of the failure.
 int arm_temporary() {
   // Suffixes run on from a value that differs from process to process.
-  unsigned seed = static_cast<unsigned>(GetCurrentProcessId()) * 7919U +
+  unsigned seed = static_cast<unsigned>(GetCurrentProcessId()) * suffix_spread +
                   static_cast<unsigned>(GetTickCount());
   for (int attempt = 0; attempt < temp_name_attempts; ++attempt, ++seed) {
-    char *suffix = temp_name + std::snprintf(temp_name, sizeof temp_name,
-                                             "%s.", target_name);
+    char *suffix = temp_name + std::snprintf(temp_name, sizeof temp_name, "%s.",
+                                             target_name);
     unsigned rest = seed;
     for (int digit = 0; digit < suffix_length; ++digit) {
       suffix[digit] = suffix_digits[rest % suffix_base];
@@ -116,17 +120,16 @@ int arm_temporary() {
     }
     suffix[suffix_length] = '\0';
 
-    const HANDLE file = CreateFileA(
-        temp_name, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(temp_name, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       temp_file = file;
       armed = true;
       return 0;
     }
     const DWORD code = GetLastError();
-    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
-      return winerror(code);
+    if (code != ERROR_FILE_EXISTS) return winerror(code);
   }
   return EEXIST;
 }
