@@ -14,11 +14,11 @@ using namespace geometry;
 
 namespace {
 
-// The four glyphs outside ASCII, as code page 437 bytes.
+// The rules, as code page 437 bytes: vertical, horizontal and their
+// crossing.  The degree sign, 0xF8, stands in the degree cells' text.
 constexpr char vrule = '\xB3';
 constexpr char hrule = '\xC4';
 constexpr char cross = '\xC5';
-constexpr char degree_sign = '\xF8';
 
 // A whole number right-aligned in text, spaces before it allowed; -1 if
 // text holds anything else.
