@@ -7,60 +7,89 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-// The signals that end a run from outside and so must not leave the
-// temporary behind.
-constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGTERM};
+// The signals whose default action ends the process and that a handler can
+// catch: each must remove the temporary before the run ends.  The Linux
+// ones are named only there, since elsewhere SIGPWR is ignored by default
+// and SIGPOLL may be SIGIO, which is.  The real-time signals, which also
+// end the process by default, follow in for_each_fatal_signal.
+constexpr int fatal_signals[] = {
+    SIGABRT, SIGALRM, SIGBUS,    SIGFPE,    SIGHUP,  SIGILL,
+    SIGINT,  SIGPROF, SIGQUIT,   SIGSEGV,   SIGSYS,  SIGTERM,
+    SIGTRAP, SIGUSR1, SIGUSR2,   SIGVTALRM, SIGXCPU,
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef __linux__
+    SIGPOLL, SIGPWR,  SIGSTKFLT,
+#endif
+};
 
-// The signals the program ignores, so that the failing write reports the
-// cause: progress written to a closed pipe fails quietly (EPIPE) instead of
-// ending the run, and a write past the file-size limit fails with EFBIG
-// instead of leaving the temporary behind.
+// The two signals the program ignores instead, whatever the caller did, so
+// that the failing call reports the cause and the run goes on or ends with
+// status 1: progress written to a closed pipe fails quietly (EPIPE) instead
+// of ending the run, and a write past the file-size limit fails with EFBIG.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
 
-// The results file's name and the temporary's, and the temporary's
-// descriptor.  armed is set while the temporary exists under temp_name.
+// Calls act(sig) for every fatal signal.
+template <class Act>
+void for_each_fatal_signal(Act act) {
+  for (const int sig : fatal_signals) act(sig);
+#ifdef SIGRTMIN
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) act(sig);
+#endif
+}
+
+// The results file's name and the temporary's; the temporary's descriptor
+// and its directory's.  armed is set while the temporary exists under
+// temp_name; an unnamed temporary is not armed until it is given that name.
 char target_name[33];
 char temp_name[sizeof target_name + 7];
 int temp_fd = -1;
+int dir_fd = -1;
 volatile std::sig_atomic_t armed = 0;
 
 // Removes the temporary, then ends the program with the signal's own
 // status: the handler was installed with SA_RESETHAND, so the signal raised
-// again takes its default action once the handler returns.
+// again takes its default action once the handler returns (the signal is
+// blocked while its handler runs).
 extern "C" void remove_and_reraise(int sig) {
   if (armed != 0) unlink(temp_name);
   raise(sig);
 }
 
-// Installs the handler for each fatal signal that is not ignored; a signal
-// the caller ignored (as for a run in the background) stays ignored.
+// Ignores SIGPIPE and SIGXFSZ, and installs the handler for each fatal
+// signal that is not ignored; a signal the caller ignored (as for a run in
+// the background) stays ignored.  While the handler runs, every other fatal
+// signal waits, so that the run ends with the first.
 void install_handlers() {
   for (const int sig : ignored_signals) signal(sig, SIG_IGN);
-  for (const int sig : fatal_signals) {
+  struct sigaction action {};
+  action.sa_handler = remove_and_reraise;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  sigemptyset(&action.sa_mask);
+  for_each_fatal_signal([&](int sig) { sigaddset(&action.sa_mask, sig); });
+  for_each_fatal_signal([&](int sig) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = remove_and_reraise;
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-  }
+    if (old.sa_handler != SIG_IGN) sigaction(sig, &action, nullptr);
+  });
 }
 
 // Blocks the fatal signals while the temporary's name and armed may
-// disagree (between its creation and arming, and between disarming and its
-// rename or removal); release_signals restores the mask that hold_signals
-// saved.
+// disagree (between its creation or naming and arming, and between
+// disarming and its rename or removal); release_signals restores the mask
+// that hold_signals saved.
 void hold_signals(sigset_t *saved) {
   sigset_t set;
   sigemptyset(&set);
-  for (const int sig : fatal_signals) sigaddset(&set, sig);
+  for_each_fatal_signal([&](int sig) { sigaddset(&set, sig); });
   sigprocmask(SIG_BLOCK, &set, saved);
 }
 
@@ -85,41 +114,108 @@ int flush_to_disk(int fd) {
   return fsync(fd);
 }
 
-// Closes and removes the temporary; the caller holds the signals.
+// Moves fd above standard error, so that no write to a standard stream
+// that was closed when the program started can reach it; fd is closed
+// either way.  Returns the descriptor, or -1 with errno set.  F_DUPFD says
+// EINVAL when the descriptor limit is at or below its floor: that is a
+// descriptor limit, and reported as one.
+int above_stderr(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno == EINVAL ? EMFILE : errno;
+  close(fd);
+  errno = error;
+  return moved;
+}
+
+// Closes the temporary and removes it if it has a name; the caller holds
+// the signals.
 void remove_temporary() {
+  if (armed != 0) unlink(temp_name);
   armed = 0;
   if (temp_fd >= 0) close(temp_fd);
   temp_fd = -1;
-  unlink(temp_name);
+}
+
+// Closes the results file's directory.
+void close_directory() {
+  if (dir_fd >= 0) close(dir_fd);
+  dir_fd = -1;
+}
+
+// Opens an unnamed temporary in the current directory, with the
+// permissions a plain creation would give, where the system has them and
+// can name it later through /proc/self/fd.  Returns the descriptor, or -1
+// where the file system refuses.
+int open_unnamed() {
+#ifdef O_TMPFILE
+  if (access("/proc/self/fd", X_OK) == 0)
+    return open(".", O_TMPFILE | O_WRONLY, 0666);
+#endif
+  return -1;
 }
 
 // Creates the temporary and arms its removal; the caller holds the
-// signals.  Returns 0 or the errno value of the failure.
+// signals.  The table goes into an unnamed file where the file system
+// allows one, so that nothing is left behind even by SIGKILL or a power
+// cut; otherwise, for any refusal, into the named "name.XXXXXX", whose own
+// creation then reports a real cause.  Returns 0 or the errno value of the
+// failure.
 int arm_temporary() {
-  int fd = mkstemp(temp_name);
-  if (fd < 0) return errno;
-  armed = 1;
-
-  // A standard stream that was closed when the program started must not
-  // share the table's descriptor.
-  if (fd <= STDERR_FILENO) {
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    const int error = errno;
-    close(fd);
-    if (moved < 0) {
+  int fd = open_unnamed();
+  if (fd < 0) {
+    fd = mkstemp(temp_name);
+    if (fd < 0) return errno;
+    armed = 1;
+    if (fchmod(fd, created_mode()) != 0) {
+      const int error = errno;
+      temp_fd = fd;
       remove_temporary();
       return error;
     }
-    fd = moved;
   }
-  temp_fd = fd;
-
-  if (fchmod(temp_fd, created_mode()) != 0) {
+  temp_fd = above_stderr(fd);
+  if (temp_fd < 0) {
     const int error = errno;
     remove_temporary();
     return error;
   }
   return 0;
+}
+
+// Writes the six X's that end temp_name as letters and digits drawn from
+// seed (splitmix64), a different name for nearly every seed.
+void draw_temp_name(std::uint64_t seed) {
+  static constexpr char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  seed += 0x9e3779b97f4a7c15;
+  seed = (seed ^ (seed >> 30)) * 0xbf58476d1ce4e5b9;
+  seed = (seed ^ (seed >> 27)) * 0x94d049bb133111eb;
+  seed ^= seed >> 31;
+  char *x = temp_name + std::strlen(temp_name) - 6;
+  for (int i = 0; i < 6; ++i, seed /= sizeof digits - 1)
+    x[i] = digits[seed % (sizeof digits - 1)];
+}
+
+// Gives the unnamed temporary the name temp_name, drawn afresh while the
+// name is taken, and arms its removal; the caller holds the signals.  The
+// seed is the file's inode number, which no other file on the file system
+// has, so a name left by an earlier run does not repeat.  Returns 0 or the
+// errno value of the failure.
+int name_temporary() {
+  struct stat status {};
+  if (fstat(temp_fd, &status) != 0) return errno;
+  char fd_path[32];
+  std::snprintf(fd_path, sizeof fd_path, "/proc/self/fd/%d", temp_fd);
+  for (std::uint64_t attempt = 0; attempt < 100; ++attempt) {
+    draw_temp_name(status.st_ino + attempt);
+    if (linkat(AT_FDCWD, fd_path, AT_FDCWD, temp_name, AT_SYMLINK_FOLLOW) ==
+        0) {
+      armed = 1;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
 }  // namespace
@@ -131,10 +227,17 @@ int open_results(const char *name) {
   std::snprintf(temp_name, sizeof temp_name, "%s.XXXXXX", target_name);
   install_handlers();
 
+  // The directory is opened first, to be synced once the new table holds
+  // its name; a directory that cannot be opened fails the run before any
+  // work is done.
+  dir_fd = above_stderr(open(".", O_RDONLY | O_DIRECTORY));
+  if (dir_fd < 0) return errno;
+
   sigset_t saved;
   hold_signals(&saved);
   const int error = arm_temporary();
   release_signals(&saved);
+  if (error != 0) close_directory();
   return error;
 }
 
@@ -152,10 +255,14 @@ int write_results(const char *bytes, std::size_t count) {
 }
 
 int commit_results() {
+  // The flush, the longest step, takes signals as the writes do: one
+  // abandons the run.
+  int error = flush_to_disk(temp_fd) != 0 ? errno : 0;
+
+  // A temporary not yet armed at this point is unnamed: it is named now.
   sigset_t saved;
   hold_signals(&saved);
-  int error = 0;
-  if (flush_to_disk(temp_fd) != 0) error = errno;
+  if (error == 0 && armed == 0) error = name_temporary();
   const int fd = temp_fd;
   temp_fd = -1;
   if (close(fd) != 0 && error == 0) error = errno;
@@ -165,12 +272,18 @@ int commit_results() {
   else
     armed = 0;
   release_signals(&saved);
+
+  // Only a synced directory keeps the new name through a power cut; if the
+  // sync fails, the name holds the new table now but may not after one.
+  if (error == 0 && flush_to_disk(dir_fd) != 0) error = errno;
+  close_directory();
   return error;
 }
 
 void discard_results() {
   sigset_t saved;
   hold_signals(&saved);
-  if (armed != 0) remove_temporary();
+  remove_temporary();
   release_signals(&saved);
+  close_directory();
 }

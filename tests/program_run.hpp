@@ -5,13 +5,16 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// The two programs as built beside these tests.
+// The two programs as built beside these tests, and the fault-injection
+// library that can be preloaded into them (see fault_injection.cpp).
 inline const std::string tirno_program = TIRNO_PROGRAM;
 inline const std::string tirnoa_program = TIRNOA_PROGRAM;
+inline const std::string fault_library = TIRNO_FAULT_LIBRARY;
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -30,39 +33,77 @@ class scratch_dir {
 // Where the program's standard output goes.
 enum class output_to {
   file,         // a file, read back into run_result::out
+  pipe,         // a pipe, read as the program runs (started_program::output)
   closed_pipe,  // a pipe whose reader has already gone
   full_device,  // /dev/full: every write fails with ENOSPC
   nothing,      // descriptor 1 closed
 };
 
 struct run_options {
-  std::vector<std::string> args;              // after the program name
-  rlim_t file_size_limit = RLIM_INFINITY;     // RLIMIT_FSIZE, in bytes
+  std::vector<std::string> args;           // after the program name
+  rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, in bytes
+  rlim_t open_files_limit =
+      RLIM_INFINITY;  // RLIMIT_NOFILE; unchanged if infinite
   mode_t umask = 022;
   output_to out = output_to::file;
   bool remove_dir = false;  // dir removed once the program stands in it
+  std::string faults;  // TIRNO_FAULTS; if not empty, fault_library preloaded
+  std::vector<int>
+      ignored_signals;  // ignored by the caller; all others default
 };
 
 struct run_result {
   int exit_status;  // the exit status, or -1 if a signal ended the program
   int signal;       // the signal that ended it, or 0
-  std::string out;  // standard output, when it went to a file
+  std::string out;  // standard output, when it went to a file or a pipe
   std::string err;  // standard error
 };
 
-// Starts program in dir with its standard streams and limits as options
-// say, and waits for it.
+// How long a whole run may take before the wait for it gives up, far above
+// its normal tens of milliseconds; and how long a program may go on after a
+// signal that should end it at once.
+constexpr std::chrono::seconds run_deadline{30};
+constexpr std::chrono::seconds signal_deadline{3};
+
+// A program started in dir with its standard streams, limits, signals and
+// faults as options say; killed with SIGKILL and reaped if it is still
+// there when the object goes, so that no test leaves a program behind.
+class started_program {
+ public:
+  started_program(const std::string &program, const std::filesystem::path &dir,
+                  const run_options &options = {});
+  ~started_program();
+  started_program(const started_program &) = delete;
+  started_program &operator=(const started_program &) = delete;
+
+  // Waits until the program stops at a stop point of its faults.  Returns
+  // false, and fails the test, if it ends first or the deadline passes (it
+  // is then killed).
+  bool wait_stopped(std::chrono::seconds deadline = run_deadline);
+
+  // Sends the stopped program sig, unless it is 0, and then SIGCONT.
+  void resume(int sig = 0);
+
+  // Waits for the program to end.  Past the deadline it is killed with
+  // SIGKILL, the test fails, and the result says SIGKILL.
+  run_result wait(std::chrono::seconds deadline = run_deadline);
+
+  // Standard output so far, with output_to::pipe.
+  const std::string &output();
+
+ private:
+  scratch_dir streams_;  // holds the files of standard output and error
+  pid_t pid_ = -1;       // -1 once reaped
+  int out_pipe_ = -1;    // the reading end, with output_to::pipe
+  std::string out_;
+  run_result ended_{};
+  bool reap(int options);
+};
+
+// Starts program as started_program does and waits for it to end.
 run_result run_program(const std::string &program,
                        const std::filesystem::path &dir,
                        const run_options &options = {});
-
-// Starts program in dir with stdout_fd as its standard output and standard
-// error closed to nothing, and returns without waiting.
-pid_t start_program(const std::string &program,
-                    const std::filesystem::path &dir, int stdout_fd);
-
-// The exit status or the ending signal of a started program, as run_result.
-run_result wait_program(pid_t pid);
 
 // The results file of a clean run of program in a scratch directory, run
 // once and kept for every later call.

@@ -27,11 +27,26 @@ void write_file(const fs::path &file, const std::string &text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string expected_output(const char *file_name, int pages) {
+// Whether file holds text, said in a line rather than the whole table.
+::testing::AssertionResult holds(const fs::path &file,
+                                 const std::string &text) {
+  const std::string contents = read_file(file);
+  if (contents == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << file.filename() << " holds " << contents.size() << " bytes ("
+         << contents.substr(0, 20) << "...), not the " << text.size()
+         << " expected (" << text.substr(0, 20) << "...)";
+}
+
+// What a run prints by the time it has written the first lines of its
+// pages: the banner and a line of progress for each; nothing while only the
+// title page is written.
+std::string expected_output(const char *file_name, int pages, int lines) {
+  if (lines == 0) return "";
   std::string out = "Working on H.O. 211 Tables\nResults in file ";
   out += file_name;
   out += "\n";
-  for (int page = 1; page <= pages; ++page) {
+  for (int page = 1; page <= lines; ++page) {
     char line[48];
     std::snprintf(line, sizeof line, "Doing page %2d of %2d\n", page, pages);
     out += line;
@@ -55,7 +70,7 @@ TEST(Run, PrintsBannerAndOneLinePerPage) {
     const run_result run = run_program(c.program, dir.path());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, expected_output(c.file_name, c.pages));
+    EXPECT_EQ(run.out, expected_output(c.file_name, c.pages, c.pages));
     EXPECT_NE(run.out.find(c.first_progress), std::string::npos);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.pages + 2);
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{c.file_name})
@@ -65,39 +80,82 @@ TEST(Run, PrintsBannerAndOneLinePerPage) {
 
 TEST(Run, ArgumentsChangeNothing) {
   const scratch_dir dir;
-  const run_result run = run_program(
-      tirno_program, dir.path(), {.args = {"--help", "-x", "tirnoa.dat"}});
+  const run_result run = run_program(tirno_program, dir.path(),
+                                     {.args = {"--help", "-x", "tirnoa.dat"}});
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, expected_output("tirno.dat", 18));
+  EXPECT_EQ(run.out, expected_output("tirno.dat", 18, 18));
   EXPECT_EQ(read_file(dir.path() / "tirno.dat"),
             clean_results(tirno_program, "tirno.dat"));
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"tirno.dat"});
 }
 
+// The two kinds of temporary, as TIRNO_FAULTS words: the unnamed file where
+// the file system has one (O_TMPFILE), and the named "name.XXXXXX" that the
+// program falls back to where it refuses.
+struct temporary_kind {
+  const char *faults;
+  const char *name;
+};
+const temporary_kind temporary_kinds[] = {
+    {"", "unnamed temporary where the file system has it"},
+    {"no_tmpfile", "named temporary"},
+};
+
+// Whether the file system of dir gives unnamed files, as the program's
+// unnamed temporary needs.
+bool unnamed_files_work(const fs::path &dir) {
+#ifdef O_TMPFILE
+  const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+#else
+  return false;
+#endif
+}
+
 TEST(Run, ReplacesAnOlderLongerFileWithCreatedPermissions) {
-  const scratch_dir dir;
-  const fs::path results = dir.path() / "tirnoa.dat";
-  write_file(results, std::string(600000, 'x'));
-  const run_result run =
-      run_program(tirnoa_program, dir.path(), {.umask = 027});
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(read_file(results), clean_results(tirnoa_program, "tirnoa.dat"));
-  EXPECT_EQ(fs::status(results).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write |
-                fs::perms::group_read)
-      << "0666 less the umask 027";
+  const struct {
+    mode_t umask;
+    fs::perms perms;
+    const char *guards;
+  } cases[] = {
+      {002, fs::perms(0664), "group write kept: not a fixed 0644"},
+      {0, fs::perms(0666), "no umask: every read and write bit"},
+      {027, fs::perms(0640), "group write and all of others masked"},
+  };
+  for (const temporary_kind &kind : temporary_kinds) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(kind.name);
+      SCOPED_TRACE(c.guards);
+      const scratch_dir dir;
+      const fs::path results = dir.path() / "tirnoa.dat";
+      write_file(results, std::string(600000, 'x'));
+      const run_result run =
+          run_program(tirnoa_program, dir.path(),
+                      {.umask = c.umask, .faults = kind.faults});
+      EXPECT_EQ(run.exit_status, 0) << run.err;
+      EXPECT_TRUE(holds(results, clean_results(tirnoa_program, "tirnoa.dat")));
+      EXPECT_EQ(fs::status(results).permissions(), c.perms);
+    }
+  }
 }
 
 TEST(Run, ReplacesASymbolicLinkInsteadOfWritingThroughIt) {
-  const scratch_dir dir;
-  const fs::path elsewhere = dir.path() / "elsewhere";
-  write_file(elsewhere, "keep");
-  fs::create_symlink(elsewhere, dir.path() / "tirno.dat");
-  EXPECT_EQ(run_program(tirno_program, dir.path()).exit_status, 0);
-  EXPECT_FALSE(fs::is_symlink(dir.path() / "tirno.dat"));
-  EXPECT_EQ(read_file(dir.path() / "tirno.dat"),
-            clean_results(tirno_program, "tirno.dat"));
-  EXPECT_EQ(read_file(elsewhere), "keep");
+  for (const temporary_kind &kind : temporary_kinds) {
+    SCOPED_TRACE(kind.name);
+    const scratch_dir dir;
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    write_file(elsewhere, "keep");
+    fs::create_symlink(elsewhere, dir.path() / "tirno.dat");
+    EXPECT_EQ(run_program(tirno_program, dir.path(), {.faults = kind.faults})
+                  .exit_status,
+              0);
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "tirno.dat"));
+    EXPECT_TRUE(holds(dir.path() / "tirno.dat",
+                      clean_results(tirno_program, "tirno.dat")));
+    EXPECT_TRUE(holds(elsewhere, "keep"));
+  }
 }
 
 TEST(Run, StandardOutputThatFailsDoesNotStopTheTable) {
@@ -112,53 +170,146 @@ TEST(Run, StandardOutputThatFailsDoesNotStopTheTable) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.guards);
     const scratch_dir dir;
-    const run_result run = run_program(tirnoa_program, dir.path(), {.out = c.out});
+    const run_result run =
+        run_program(tirnoa_program, dir.path(), {.out = c.out});
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(read_file(dir.path() / "tirnoa.dat"),
-              clean_results(tirnoa_program, "tirnoa.dat"));
+    EXPECT_TRUE(holds(dir.path() / "tirnoa.dat",
+                      clean_results(tirnoa_program, "tirnoa.dat")));
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"tirnoa.dat"});
   }
 }
 
-// A failed run: the message, status 1, and the directory as it was.
+TEST(Run, WritesTheWholeTableThroughShortAndInterruptedWrites) {
+  const struct {
+    const char *faults;
+    const char *guards;
+  } cases[] = {
+      {"short_writes", "a short write must be followed by the rest"},
+      {"interrupted_writes", "a write interrupted (EINTR) must be retried"},
+      {"short_writes no_tmpfile", "the same into the named temporary"},
+      {"interrupted_writes no_tmpfile", "the same into the named temporary"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.guards);
+    const scratch_dir dir;
+    const run_result run =
+        run_program(tirnoa_program, dir.path(), {.faults = c.faults});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_TRUE(holds(dir.path() / "tirnoa.dat",
+                      clean_results(tirnoa_program, "tirnoa.dat")));
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"tirnoa.dat"});
+  }
+}
+
+// A failed run: the message, status 1, and the directory as it was, or,
+// where only the sync of the directory failed, with the new table.
 struct fault_case {
   const char *guards;
   std::function<void(const fs::path &)> prepare;  // makes the fixture
   run_options options;
   const char *message;
   std::vector<std::string> names_after;  // the directory afterwards
+  bool new_table = false;                // the results file holds the new table
+  bool unnamed_only = false;  // the fault is in naming an unnamed temporary
 };
 
 TEST(Run, FailuresAreReportedAndLeaveThePreviousFile) {
   const auto previous = [](const fs::path &dir) {
     write_file(dir / "tirno.dat", "previous table");
   };
+  const auto directory_at_name = [](const fs::path &dir) {
+    fs::create_directory(dir / "tirno.dat");
+    write_file(dir / "tirno.dat" / "inside", "previous table");
+  };
   const fault_case cases[] = {
-      {"file-size limit reached part-way through the pages", previous,
+      {"file-size limit reached part-way through the pages",
+       previous,
        {.file_size_limit = 50000},
        "tirno: cannot write tirno.dat: File too large\n",
        {"tirno.dat"}},
-      {"file-size limit one byte short of the table", previous,
+      {"file-size limit one byte short of the table",
+       previous,
        {.file_size_limit = 100663},
        "tirno: cannot write tirno.dat: File too large\n",
        {"tirno.dat"}},
-      {"file-size limit below the title page", previous,
+      {"file-size limit below the title page",
+       previous,
        {.file_size_limit = 100},
        "tirno: cannot write tirno.dat: File too large\n",
        {"tirno.dat"}},
+      {"file-size limit, named temporary",
+       previous,
+       {.file_size_limit = 50000, .faults = "no_tmpfile"},
+       "tirno: cannot write tirno.dat: File too large\n",
+       {"tirno.dat"}},
       {"a directory stands at the results name",
-       [](const fs::path &dir) {
-         fs::create_directory(dir / "tirno.dat");
-         write_file(dir / "tirno.dat" / "inside", "previous table");
-       },
-       {}, "tirno: cannot write tirno.dat: Is a directory\n",
+       directory_at_name,
+       {},
+       "tirno: cannot write tirno.dat: Is a directory\n",
+       {"tirno.dat"}},
+      {"a directory at the results name, named temporary",
+       directory_at_name,
+       {.faults = "no_tmpfile"},
+       "tirno: cannot write tirno.dat: Is a directory\n",
+       {"tirno.dat"}},
+      {"disk full part-way through the pages",
+       previous,
+       {.faults = "disk_full"},
+       "tirno: cannot write tirno.dat: No space left on device\n",
+       {"tirno.dat"}},
+      {"disk full, named temporary",
+       previous,
+       {.faults = "disk_full no_tmpfile"},
+       "tirno: cannot write tirno.dat: No space left on device\n",
+       {"tirno.dat"}},
+      {"the flush of the table fails",
+       previous,
+       {.faults = "fsync_fails"},
+       "tirno: cannot write tirno.dat: Input/output error\n",
+       {"tirno.dat"}},
+      {"the flush of the named temporary fails",
+       previous,
+       {.faults = "fsync_fails no_tmpfile"},
+       "tirno: cannot write tirno.dat: Input/output error\n",
+       {"tirno.dat"}},
+      {"naming the unnamed temporary fails",
+       previous,
+       {.faults = "link_fails"},
+       "tirno: cannot write tirno.dat: Too many links\n",
+       {"tirno.dat"},
+       false,
+       true},
+      {"the sync of the directory fails after the rename: status 1",
+       previous,
+       {.faults = "dir_fsync_fails"},
+       "tirno: cannot write tirno.dat: Input/output error\n",
+       {"tirno.dat"},
+       true},
+      {"the same with the named temporary",
+       previous,
+       {.faults = "dir_fsync_fails no_tmpfile"},
+       "tirno: cannot write tirno.dat: Input/output error\n",
+       {"tirno.dat"},
+       true},
+      {"descriptor limit 3 with stdout closed: the cause, not EINVAL",
+       previous,
+       {.open_files_limit = 3, .out = output_to::nothing},
+       "tirno: cannot write tirno.dat: Too many open files\n",
+       {"tirno.dat"}},
+      {"the same with the named temporary",
+       previous,
+       {.open_files_limit = 3,
+        .out = output_to::nothing,
+        .faults = "no_tmpfile"},
+       "tirno: cannot write tirno.dat: Too many open files\n",
        {"tirno.dat"}},
   };
   for (const fault_case &c : cases) {
     SCOPED_TRACE(c.guards);
     const scratch_dir dir;
+    if (c.unnamed_only && !unnamed_files_work(dir.path())) continue;
     c.prepare(dir.path());
     const run_result run = run_program(tirno_program, dir.path(), c.options);
     EXPECT_EQ(run.signal, 0);
@@ -168,7 +319,9 @@ TEST(Run, FailuresAreReportedAndLeaveThePreviousFile) {
     const fs::path kept = fs::is_directory(dir.path() / "tirno.dat")
                               ? dir.path() / "tirno.dat" / "inside"
                               : dir.path() / "tirno.dat";
-    EXPECT_EQ(read_file(kept), "previous table");
+    EXPECT_TRUE(holds(kept, c.new_table
+                                ? clean_results(tirno_program, "tirno.dat")
+                                : "previous table"));
   }
 }
 
@@ -177,58 +330,156 @@ TEST(Run, FileSizeLimitOfExactlyTheTableIsEnough) {
   const run_result run =
       run_program(tirno_program, dir.path(), {.file_size_limit = 100664});
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(read_file(dir.path() / "tirno.dat"),
-            clean_results(tirno_program, "tirno.dat"));
+  EXPECT_TRUE(holds(dir.path() / "tirno.dat",
+                    clean_results(tirno_program, "tirno.dat")));
 }
 
 TEST(Run, DirectoryRemovedUnderTheRunIsReported) {
-  const scratch_dir dir;
-  const fs::path gone = dir.path() / "gone";
-  fs::create_directory(gone);
-  const run_result run =
-      run_program(tirnoa_program, gone, {.remove_dir = true});
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err,
-            "tirnoa: cannot write tirnoa.dat: No such file or directory\n");
-  EXPECT_TRUE(run.out.empty()) << "progress printed for a table never begun";
-}
-
-// Makes a pipe whose buffer is already full, so that the program's first
-// line of progress blocks it with its temporary open.
-int full_pipe(int ends[2]) {
-  if (pipe(ends) != 0) return -1;
-  fcntl(ends[1], F_SETFL, O_NONBLOCK);
-  const std::string block(4096, '.');
-  while (write(ends[1], block.data(), block.size()) > 0) {
-  }
-  fcntl(ends[1], F_SETFL, 0);
-  return 0;
-}
-
-TEST(Run, SignalRemovesTheTemporaryAndEndsWithThatSignal) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
+  for (const temporary_kind &kind : temporary_kinds) {
+    SCOPED_TRACE(kind.name);
     const scratch_dir dir;
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directory(gone);
+    const run_result run = run_program(
+        tirnoa_program, gone, {.remove_dir = true, .faults = kind.faults});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err,
+              "tirnoa: cannot write tirnoa.dat: No such file or directory\n");
+    EXPECT_TRUE(run.out.empty()) << "progress printed for a table never begun";
+  }
+}
+
+TEST(Run, EachProgressLineIsFlushedBeforeItsPage) {
+  // The program stops after each write of the table: the title page, then
+  // page after page.  By then the line of every page written must be in the
+  // pipe, so a reader sees the progress as it happens.
+  const scratch_dir dir;
+  started_program run(tirno_program, dir.path(),
+                      {.out = output_to::pipe, .faults = "stop_at_write"});
+  for (int pages = 0; pages <= 18; ++pages) {
+    SCOPED_TRACE(pages);
+    ASSERT_TRUE(run.wait_stopped());
+    EXPECT_EQ(run.output(), expected_output("tirno.dat", 18, pages));
+    run.resume();
+  }
+  const run_result ended = run.wait();
+  EXPECT_EQ(ended.exit_status, 0) << ended.err;
+  EXPECT_EQ(ended.out, expected_output("tirno.dat", 18, 18));
+}
+
+// The signals whose default action ends a program and that it can catch.
+const int fatal_signals[] = {
+    SIGHUP,  SIGINT,    SIGTERM,   SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGVTALRM, SIGPROF,   SIGXCPU, SIGABRT, SIGBUS,
+    SIGFPE,  SIGILL,    SIGSEGV,   SIGSYS,  SIGTRAP,
+#ifdef __linux__
+    SIGPWR,  SIGPOLL,   SIGSTKFLT,
+#endif
+};
+
+// Starts tirnoa over a previous results file with faults, lets it run to
+// its first stop, sends it sig and waits for it to end, within the signal's
+// deadline.  Fails the test if the program does not stop.
+struct signalled_run {
+  scratch_dir dir;
+  run_result run{};
+  std::vector<std::string> names_at_stop;  // the directory at the stop
+
+  signalled_run(const char *faults, int sig, std::vector<int> ignored = {}) {
     write_file(dir.path() / "tirnoa.dat", "previous table");
-    int ends[2];
-    ASSERT_EQ(full_pipe(ends), 0);
-    const pid_t pid = start_program(tirnoa_program, dir.path(), ends[1]);
-    close(ends[1]);
+    started_program program(
+        tirnoa_program, dir.path(),
+        {.faults = faults, .ignored_signals = std::move(ignored)});
+    if (!program.wait_stopped()) return;
+    names_at_stop = names_in(dir.path());
+    program.resume(sig);
+    run = program.wait(signal_deadline);
+  }
+};
 
-    // Wait for the temporary to appear beside the results file.
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (names_in(dir.path()).size() < 2 &&
-           std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(names_in(dir.path()).size(), 2u) << "no temporary appeared";
+TEST(Run, EveryFatalSignalRemovesTheTemporaryAndEndsWithThatSignal) {
+  std::vector<int> signals(std::begin(fatal_signals), std::end(fatal_signals));
+#ifdef SIGRTMIN
+  signals.insert(signals.end(), {SIGRTMIN, SIGRTMAX});
+#endif
+  for (const int sig : signals) {
+    SCOPED_TRACE(strsignal(sig));
+    // The named temporary, so that only the handler can remove it.
+    const signalled_run r("no_tmpfile stop_at_write", sig);
+    EXPECT_EQ(r.names_at_stop.size(), 2u) << "no named temporary to remove";
+    EXPECT_EQ(r.run.signal, sig) << "exit status " << r.run.exit_status;
+    EXPECT_EQ(names_in(r.dir.path()), std::vector<std::string>{"tirnoa.dat"})
+        << "a temporary was left";
+    EXPECT_TRUE(holds(r.dir.path() / "tirnoa.dat", "previous table"));
+  }
+}
 
-    kill(pid, sig);
-    const run_result run = wait_program(pid);
-    close(ends[0]);
-    EXPECT_EQ(run.signal, sig);
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"tirnoa.dat"});
-    EXPECT_EQ(read_file(dir.path() / "tirnoa.dat"), "previous table");
+TEST(Run, SignalsAtEachStepOfTheReplacement) {
+  const struct {
+    const char *guards;
+    const char *faults;
+    int sig;
+    bool ends_with_signal;  // else status 0
+    bool new_table;         // the results file then holds the new table
+    bool unnamed_only;      // the step is the naming of an unnamed temporary
+  } cases[] = {
+      {"while the named temporary is created and armed",
+       "no_tmpfile stop_at_create", SIGTERM, true, false, false},
+      {"just after the unnamed temporary is opened", "stop_at_create", SIGTERM,
+       true, false, false},
+      {"while the unnamed temporary is named and armed: it waits for the "
+       "rename",
+       "stop_at_link", SIGTERM, true, true, true},
+      {"SIGQUIT while the named temporary is flushed",
+       "no_tmpfile stop_at_fsync", SIGQUIT, true, false, false},
+      {"SIGQUIT while the unnamed temporary is flushed", "stop_at_fsync",
+       SIGQUIT, true, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.guards);
+    {
+      const scratch_dir probe;
+      if (c.unnamed_only && !unnamed_files_work(probe.path())) continue;
+    }
+    const signalled_run r(c.faults, c.sig);
+    EXPECT_EQ(r.run.signal, c.sig) << "exit status " << r.run.exit_status;
+    EXPECT_EQ(names_in(r.dir.path()), std::vector<std::string>{"tirnoa.dat"})
+        << "a temporary was left";
+    EXPECT_TRUE(holds(r.dir.path() / "tirnoa.dat",
+                      c.new_table ? clean_results(tirnoa_program, "tirnoa.dat")
+                                  : "previous table"));
+  }
+}
+
+TEST(Run, ASignalTheCallerIgnoredStaysIgnored) {
+  // As for a run started with nohup: SIGHUP mid-run changes nothing.
+  for (const temporary_kind &kind : temporary_kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string faults = std::string(kind.faults) + " stop_at_fsync";
+    const signalled_run r(faults.c_str(), SIGHUP, {SIGHUP});
+    EXPECT_EQ(r.run.signal, 0);
+    EXPECT_EQ(r.run.exit_status, 0) << r.run.err;
+    EXPECT_EQ(names_in(r.dir.path()), std::vector<std::string>{"tirnoa.dat"});
+    EXPECT_TRUE(holds(r.dir.path() / "tirnoa.dat",
+                      clean_results(tirnoa_program, "tirnoa.dat")));
+  }
+}
+
+TEST(Run, SigkillLeavesNothingButThePreviousFile) {
+  {
+    const scratch_dir probe;
+    if (!unnamed_files_work(probe.path()))
+      GTEST_SKIP() << "no unnamed files (O_TMPFILE) under "
+                   << fs::temp_directory_path();
+  }
+  for (const char *faults : {"stop_at_write", "stop_at_fsync"}) {
+    SCOPED_TRACE(faults);
+    const signalled_run r(faults, SIGKILL);
+    EXPECT_EQ(r.names_at_stop, std::vector<std::string>{"tirnoa.dat"})
+        << "the table being written has a name";
+    EXPECT_EQ(r.run.signal, SIGKILL);
+    EXPECT_EQ(names_in(r.dir.path()), std::vector<std::string>{"tirnoa.dat"});
+    EXPECT_TRUE(holds(r.dir.path() / "tirnoa.dat", "previous table"));
   }
 }
 

@@ -7,17 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
 
+// The field write_number gives, checked for its width and terminating NUL;
+// the buffer starts filled with '#' so that a missing NUL shows.
 std::string field(double number) {
   char buf[80];
+  std::fill(std::begin(buf), std::end(buf), '#');
   const int count = write_number(buf, number);
   EXPECT_EQ(count, 6);
   EXPECT_EQ(buf[count], '\0');
-  return buf;
+  return std::string(buf, static_cast<std::size_t>(count));
 }
 
 constexpr std::int32_t degree = 3600;  // seconds of arc
