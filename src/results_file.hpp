@@ -43,8 +43,8 @@ int write_results(const char *bytes, std::size_t count);
 // Returned:
 //   0 once the temporary is flushed to disk, named, closed and renamed over
 //   the results file, and the directory is flushed where the system has
-//   that; otherwise the errno
-//   value of the first failure, and the temporary is gone.
+//   that; otherwise the errno value of the first failure, and the
+//   temporary is gone.
 // Notes:
 //   Only a failure to flush the directory comes after the rename: the name
 //   then holds the complete new table, though a power cut may yet undo the
