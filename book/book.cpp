@@ -182,12 +182,12 @@ void cover(typesetter &ts, const book_plan &plan) {
 
   // The contents: the parts, then each band with its pages.
   y += ts.set(heading, "Contents", area.left, y, width, align::left, ink::text) + 6;
-  const double page_col = area.right - 60;
+  const double page_col = area.right - 100;
   const auto contents_line = [&](const type_style &style, const std::string &what,
                                  const std::string &bottom, const std::string &pages) {
     ts.set(style, what, area.left + 12, y, 200, align::left, ink::text);
     ts.set(style, bottom, area.left + 150, y, 200, align::left, ink::text);
-    y += ts.set(style, pages, page_col, y, 60, align::right, ink::text) + 1.5;
+    y += ts.set(style, pages, page_col, y, 100, align::right, ink::text) + 1.5;
   };
   const auto pages = [](std::int32_t first, std::int32_t last) {
     return first == last ? "page " + std::to_string(first)

@@ -1,7 +1,11 @@
 // The prose pages of the book: the rules of the method, the worked example
 // and the accuracy of this edition, flowed onto as many pages as they
 // take; and the blank work form.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,9 @@ namespace {
 constexpr double paragraph_gap = 5.0;
 constexpr double heading_gap = 12.0;
 constexpr double item_indent = 16.0;
+
+// The face of the formulas: the table's own.
+constexpr type_style formula{mono_face, 9};
 
 // Text set down the prose pages, a new page begun whenever the next block
 // does not fit what is left of this one.  With ink::none nothing is set and
@@ -72,6 +79,9 @@ class flow {
   }
 
   double left() const { return area_.left; }
+
+  // Space of height h down the page, dropped at the foot of a page.
+  void space(double h) { y_ = std::min(y_ + h, area_.bottom); }
 
  private:
   void begin_page() {
@@ -135,39 +145,55 @@ void table(flow &f, const type_style &style, const type_style &bold,
   }
 }
 
-// The rules of the method, as the README prints them: each rule's title,
-// then its text, whose lines that begin "- " or "1. " are list items.
+// text with K ~ L written K~L, as the formulas write it.
+std::string with_k_l(std::string text) {
+  for (std::size_t at; (at = text.find(" ~ ")) != std::string::npos;)
+    text.replace(at, 3, "~");
+  return text;
+}
+
+// The steps of a text of numbered steps, "1. ... 2. ...", each without
+// its number and closing full stop; none for any other text.
+std::vector<std::string> numbered_steps(const std::string &text) {
+  std::vector<std::string> steps;
+  std::size_t at = 0;
+  for (int n = 1;; ++n) {
+    const std::string mark = std::to_string(n) + ". ";
+    if (text.compare(at, mark.size(), mark) != 0) break;
+    at += mark.size();
+    std::size_t end = text.find(" " + std::to_string(n + 1) + ". ", at);
+    if (end == std::string::npos) end = text.size();
+    std::string step = text.substr(at, end - at);
+    if (!step.empty() && step.back() == '.') step.pop_back();
+    steps.push_back(step);
+    at = end == text.size() ? end : end + 1;
+  }
+  if (at != text.size()) steps.clear();
+  return steps;
+}
+
+// The rules of the method, from the text that the README prints: each
+// rule's title run in before its text, the numbered steps one a line as
+// formulas, and K ~ L written K~L, as on the work form.
 void rules(flow &f) {
   f.head("How to reduce a sight");
   for (const reduction_rule &rule : reduction_rules()) {
-    std::string_view text = rule.text;
-    bool first = true;
-    while (!text.empty()) {
-      const std::size_t end = text.find('\n');
-      std::string line(text.substr(0, end));
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      if (line.empty()) continue;
-      const std::string title =
-          first && !rule.title.empty()
-              ? "<span font_family=\"" + std::string(sans_face) +
-                    "\" weight=\"bold\" size=\"smaller\">" +
-                    escaped(rule.title) + ".</span> "
-              : "";
-      first = false;
-      const bool item = line.rfind("- ", 0) == 0 ||
-                        (line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-                         line[1] == '.');
-      if (item && title.empty()) {
-        const std::size_t mark = line.find(' ');
-        const std::string marker = line[0] == '-' ? "\u2022" : line.substr(0, mark);
-        const double top =
-            f.text(prose, escaped(line.substr(mark + 1)), item_indent, 2);
-        f.ts().set(prose, marker, f.left(), top, item_indent, align::left,
-                   f.mode());
-      } else {
-        f.text(prose, title + escaped(line));
-      }
+    const std::string text = with_k_l(std::string(rule.text));
+    const std::string title = "<span font_family=\"" + std::string(sans_face) +
+                              "\" weight=\"bold\" size=\"smaller\">" +
+                              escaped(rule.title) + ".</span>";
+    const std::vector<std::string> steps = numbered_steps(text);
+    if (steps.empty()) {
+      f.text(prose, title + " " + escaped(text));
+      continue;
     }
+    f.text(prose, title, 0, 2);
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+      const double top = f.text(formula, escaped(steps[step]), item_indent, 2);
+      f.ts().set(prose, std::to_string(step + 1) + ".", f.left(), top,
+                 item_indent, align::left, f.mode());
+    }
+    f.space(paragraph_gap);
   }
 }
 
@@ -203,11 +229,11 @@ void example(flow &f, const book_plan &plan, const sight_figures &figures) {
                     "each stands at the page, column and row shown.");
   std::vector<std::vector<std::string>> cells{{"step", "value", "where it stands"}};
   for (const worksheet_line &line : figures.example)
-    cells.push_back({escaped(line.step), escaped(line.value),
-                     escaped(at_book_pages(plan, line.place))});
+    cells.push_back({escaped(with_k_l(line.step)), escaped(line.value),
+                     escaped(with_k_l(at_book_pages(plan, line.place)))});
   const double w = f.width();
   table(f, figures_style, figures_bold,
-        {{0, 0.32 * w, align::left}, {0.33 * w, 0.11 * w, align::right},
+        {{0, 0.29 * w, align::left}, {0.29 * w, 0.15 * w, align::right},
          {0.47 * w, 0.53 * w, align::left}},
         cells);
   const direct_answer direct = direct_sight(worked_example);
@@ -242,8 +268,7 @@ void accuracy(flow &f, const sight_figures &figures) {
              "uniform on the celestial sphere; only sights whose true altitude "
              "is 5\u00B0 to 80\u00B0. Each error is against the exact altitude "
              "and azimuth of the unrounded position, declination and hour "
-             "angle. Nearest: every angle from the nearest entry. Interpolated: "
-             "B(R) interpolated from A(R).");
+             "angle.");
   const double w = f.width();
   const std::vector<column> columns{
       {0, 0.13 * w, align::left},          {0.13 * w, 0.12 * w, align::right},
@@ -251,8 +276,12 @@ void accuracy(flow &f, const sight_figures &figures) {
       {0.49 * w, 0.11 * w, align::right},  {0.60 * w, 0.13 * w, align::right},
       {0.73 * w, 0.13 * w, align::right},  {0.86 * w, 0.14 * w, align::right}};
   for (const char *method : {"nearest", "interpolated"}) {
+    f.text(figures_bold,
+           std::string(method) == "nearest" ? "Every angle from the nearest entry"
+                                            : "B(R) interpolated from A(R)",
+           0, 1);
     std::vector<std::vector<std::string>> cells{
-        {std::string(method) + ", t", "sights", "Hc RMS", "Hc &gt; 0.5\u2032",
+        {"t", "sights", "Hc RMS", "Hc &gt; 0.5\u2032",
          "Hc max", "Zn RMS", "Zn &gt; 0.5\u00B0", "Zn max"}};
     for (const accuracy_row &row : figures.accuracy)
       if (row.method == method)
@@ -296,7 +325,7 @@ void set_work_form(typesetter &ts, const book_plan &plan) {
       "B(d)",                       "1.  A(R) = A(t) + B(d)",
       "R",                          "B(R)",
       "A(d)",                       "2.  A(K) = A(d) \u2212 B(R)",
-      "K, named as d",              "3.  K~L (same name: difference; contrary: sum)",
+      "K, named as d",              "3.  K~L (same: difference; contrary: sum)",
       "B(K~L)",                     "4.  A(Hc) = B(R) + B(K~L)",
       "Hc",                         "B(Hc)",
       "5.  A(Z) = A(R) \u2212 B(Hc)", "Z",

@@ -44,8 +44,8 @@ std::string check_faces() {
     for (const bool bold : {false, true}) {
       const std::unique_ptr<PangoFont, unref> font(pango_font_map_load_font(
           map, context.get(), describe(face, 10, bold).get()));
-      if (!font) return std::string("no font for ") + face;
-      const description_ptr got(pango_font_describe(font.get()));
+      const description_ptr got(font ? pango_font_describe(font.get())
+                                     : pango_font_description_new());
       const char *family = pango_font_description_get_family(got.get());
       const bool bold_got =
           pango_font_description_get_weight(got.get()) >= PANGO_WEIGHT_BOLD;

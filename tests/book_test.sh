@@ -1,0 +1,198 @@
+#!/bin/sh
+# The books of both editions on both papers, read back with poppler-utils:
+# the parts in their order and the page count; every table page's text,
+# number for number and label for label, against its page of the results
+# file; every page's number; the fonts embedded as subsets with a Unicode
+# map; the metadata; the same bytes from run to run; the sizes; and the bad
+# calls, each with its status and nothing left behind.
+#
+# Usage: book_test.sh TIRNO TIRNOA TIRNO_PDF
+# Exits 77 (skipped), or 1 under CI=true, where pdfinfo, pdftotext, pdffonts
+# or iconv is missing.
+set -eu
+. "$(dirname "$0")/checks.sh"
+tirno=$1 tirnoa=$2 tirno_pdf=$3
+for tool in pdfinfo pdftotext pdffonts iconv; do
+  command -v "$tool" >/dev/null 2>&1 || {
+    echo "$tool missing (Debian packages poppler-utils, libc-bin): the book not tested"
+    exit "$skip"
+  }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$tirno" >/dev/null
+"$tirnoa" >/dev/null
+
+# The words of a text, one a line: numbers, labels and degrees, without the
+# rules and the line ends.
+words() {
+  sed -e 's/│/ /g; s/─/ /g; s/┼/ /g' | tr -s ' \r\f' '\n\n\n' | grep -v '^$' || true
+}
+
+# Page n (from 1) of a PDF's text, as pdftotext -layout gives it.
+pdf_page() {
+  awk -v n="$2" 'BEGIN { RS = "\f" } NR == n { print; exit }' "$1.txt"
+}
+
+# Table page n (from 1) of a results file, in UTF-8.
+file_page() {
+  iconv -f CP437 -t UTF-8 "$1" | awk -v n="$2" 'BEGIN { RS = "\f" } NR == n + 1 { print; exit }'
+}
+
+# check_book EDITION PAPER SIZE TABLE_PAGES MAX_BYTES
+check_book() {
+  name=$1 paper=$2 size=$3 table_pages=$4 max_bytes=$5
+  pdf=$name-$paper.pdf
+  "$tirno_pdf" -p "$paper" "$name.dat" "$pdf" || {
+    fail "$pdf: status $?"
+    return
+  }
+  pdftotext -layout "$pdf" "$pdf.txt"
+  info=$(pdfinfo "$pdf")
+  pages=$(echo "$info" | sed -n 's/^Pages: *//p')
+
+  echo "$info" | grep -q "^Page size: *$size pts" ||
+    fail "$pdf: not $size: $(echo "$info" | grep 'Page size')"
+  bytes=$(wc -c <"$pdf")
+  [ "$bytes" -le "$max_bytes" ] || fail "$pdf: $bytes bytes, over $max_bytes"
+  echo "$name $paper: $pages pages, $bytes bytes"
+
+  # The parts in order: the cover with the contents, the instructions, the
+  # table pages, the work form last.
+  pdf_page "$pdf" 1 | grep -q Contents || fail "$pdf: no contents on page 1"
+  pdf_page "$pdf" 2 | grep -q Instructions || fail "$pdf: no instructions on page 2"
+  pdf_page "$pdf" "$pages" | grep -q "Work form" || fail "$pdf: no work form last"
+  first=$((pages - table_pages))
+  [ "$first" -ge 3 ] || fail "$pdf: $pages pages, too few for $table_pages table pages"
+  pdf_page "$pdf" $((first - 1)) | grep -q Instructions ||
+    fail "$pdf: page $((first - 1)) is not the last of the instructions"
+  instructions="pages 2–$((first - 1))"
+  [ "$first" -eq 3 ] && instructions="page 2"
+  pdf_page "$pdf" 1 | grep -q "Instructions  *$instructions\$" ||
+    fail "$pdf: the contents do not give the instructions as $instructions"
+
+  # Each table page holds its page of the file, word for word in order,
+  # between the running head and the page number.
+  page=1
+  while [ "$page" -le "$table_pages" ]; do
+    book_page=$((first + page - 1))
+    file_page "$name.dat" "$page" | words >want
+    # The running head ends in "bottom" and the bottom degrees; the last
+    # word is the page number.
+    pdf_page "$pdf" "$book_page" | words |
+      awk 'skip == 0 && $0 == "bottom" { skip = 2; next } skip == 2 { skip = 1; next } skip == 1' |
+      sed '$d' >got
+    cmp -s want got || {
+      fail "$pdf: page $book_page is not table page $page: $(diff want got | head -5)"
+      break
+    }
+    page=$((page + 1))
+  done
+
+  # Every page but the cover shows its number last.
+  page=2
+  while [ "$page" -le "$pages" ]; do
+    number=$(pdf_page "$pdf" "$page" | grep -v '^ *$' | tail -1 | tr -d ' ')
+    [ "$number" = "$page" ] || fail "$pdf: page $page shows '$number'"
+    page=$((page + 1))
+  done
+  last=$(pdf_page "$pdf" 1 | grep -v '^ *$' | tail -1 | tr -d ' ')
+  case $last in *[!0-9]*) ;; *) fail "$pdf: the cover shows a number, $last" ;; esac
+
+  # pdffonts: two heading lines, then one line a font, its columns emb, sub
+  # and uni yes; only the faces of fonts-dejavu-core.
+  pdffonts "$pdf" | awk 'NR > 2 && ($(NF - 4) != "yes" || $(NF - 3) != "yes" || $(NF - 2) != "yes") { bad = 1 } END { exit bad }' ||
+    fail "$pdf: a font not embedded, not subset or without a Unicode map: $(pdffonts "$pdf")"
+  ! pdffonts "$pdf" | sed 1,2d | grep -v -E '^[A-Z]{6}\+DejaVu(SansMono|Serif|Sans-Bold) ' ||
+    fail "$pdf: a face other than the book's: $(pdffonts "$pdf")"
+
+  # The metadata name the edition and the program; no creation date.
+  edition=Whole-minute
+  [ "$name" = tirnoa ] && edition=Fifth-minute
+  echo "$info" | grep -q "^Title: .*$edition edition" || fail "$pdf: title: $(echo "$info" | grep Title)"
+  echo "$info" | grep -q "^Subject: .*log cosec" || fail "$pdf: subject: $(echo "$info" | grep Subject)"
+  echo "$info" | grep -q "^Creator: *tirno-pdf [0-9]" || fail "$pdf: creator: $(echo "$info" | grep Creator)"
+  ! echo "$info" | grep -q "^CreationDate:" || fail "$pdf: a creation date without SOURCE_DATE_EPOCH"
+
+  # Again, the same bytes.
+  "$tirno_pdf" -p "$paper" "$name.dat" again.pdf && cmp -s "$pdf" again.pdf ||
+    fail "$pdf: a second run gives other bytes"
+  rm -f again.pdf
+}
+
+check_book tirno a4 "595.276 x 841.89" 18 150000
+check_book tirno letter "612 x 792" 18 150000
+check_book tirnoa a4 "595.276 x 841.89" 90 500000
+check_book tirnoa letter "612 x 792" 90 500000
+
+# The output name follows from the input's; a4 is the default paper.
+"$tirno_pdf" tirno.dat && cmp -s tirno.pdf tirno-a4.pdf || fail "default output tirno.pdf on a4"
+
+# SOURCE_DATE_EPOCH gives the creation date, the same from run to run.
+SOURCE_DATE_EPOCH=1766372400 "$tirno_pdf" tirno.dat dated.pdf || fail "SOURCE_DATE_EPOCH: status $?"
+pdfinfo -isodates dated.pdf | grep -q '^CreationDate: *2025-12-22T03:00:00' ||
+  fail "SOURCE_DATE_EPOCH: $(pdfinfo -isodates dated.pdf | grep CreationDate)"
+SOURCE_DATE_EPOCH=1766372400 "$tirno_pdf" tirno.dat dated2.pdf && cmp -s dated.pdf dated2.pdf ||
+  fail "SOURCE_DATE_EPOCH: a second run gives other bytes"
+rm -f dated.pdf dated2.pdf
+
+# --help and --version: status 0 on standard output.
+"$tirno_pdf" --help | grep -q '^Usage: tirno-pdf \[-p a4|letter\] RESULTS \[OUTPUT\]' || fail "--help"
+"$tirno_pdf" --version | grep -q '^tirno-pdf (tirno) [0-9]' || fail "--version"
+
+# Bad calls and failures: the status, a message naming the fault, and no
+# output or temporary left behind.
+printf 'not a table\r\n' >bad.dat
+mkdir -p readonly && chmod a-w readonly
+for case in \
+  "2|usage: tirno-pdf|-p a5 tirno.dat out.pdf" \
+  "2|usage: tirno-pdf|-p" \
+  "2|usage: tirno-pdf|--frobnicate tirno.dat out.pdf" \
+  "2|no results file|" \
+  "2|too many arguments|tirno.dat out.pdf extra" \
+  "1|missing.dat: No such file or directory|missing.dat out.pdf" \
+  "1|bad.dat: not a results file|bad.dat out.pdf"; do
+  status=${case%%|*} rest=${case#*|}
+  message=${rest%%|*} args=${rest#*|}
+  set +e
+  # shellcheck disable=SC2086
+  err=$("$tirno_pdf" $args 2>&1 >/dev/null)
+  got=$?
+  set -e
+  [ "$got" = "$status" ] || fail "'$args': status $got, not $status"
+  case $err in *"$message"*) ;; *) fail "'$args': message: $err" ;; esac
+done
+mkdir out.pdf
+set +e
+err=$("$tirno_pdf" tirno.dat out.pdf 2>&1)
+got=$?
+set -e
+[ "$got" = 1 ] || fail "output a directory: status $got"
+case $err in *"out.pdf: Is a directory"*) ;; *) fail "output a directory: message: $err" ;; esac
+rmdir out.pdf
+if [ "$(id -u)" != 0 ]; then
+  "$tirno_pdf" tirno.dat readonly/out.pdf 2>/dev/null && fail "read-only folder: status 0"
+fi
+
+# A face that fontconfig resolves to another is refused: with no fonts at
+# all, it resolves to none of the book's.
+cat >nofonts.conf <<'EOF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>nofonts-cache</cachedir></fontconfig>
+EOF
+set +e
+err=$(FONTCONFIG_FILE=$work/nofonts.conf "$tirno_pdf" tirno.dat nofonts.pdf 2>&1)
+got=$?
+set -e
+[ "$got" = 1 ] || fail "no fonts: status $got"
+case $err in *"install the Debian package fonts-dejavu-core"*) ;; *) fail "no fonts: message: $err" ;; esac
+rm -rf nofonts.conf nofonts-cache
+
+leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|readonly)$' || true)
+[ -z "$leftovers" ] || fail "left behind: $leftovers"
+
+[ "$failures" -eq 0 ] && echo "all book checks passed"
+exit "$failures"
