@@ -24,7 +24,9 @@ for program in tirno tirnoa; do
 done
 man1=$stage/usr/share/man/man1
 [ "$(readlink "$man1/tirnoa.1")" = tirno.1 ] || fail "tirnoa.1 is not a link to tirno.1"
-mandoc -T lint -W warning "$man1/tirno.1" || fail "mandoc lint of tirno.1"
+for page in tirno.1 tirno-pdf.1; do
+  mandoc -T lint -W warning "$man1/$page" || fail "mandoc lint of $page"
+done
 for page in tirno.1 tirnoa.1; do
   lexgrog "$man1/$page" | grep -q 'tirnoa - ' || fail "lexgrog $page"
 done
@@ -34,7 +36,9 @@ done
 deb=$(ls "$stage"/package/tirno_*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{ name = $6; for (i = 7; i <= NF; i++) name = name " " $i; print name }' | grep -v '/$' | sort)
 expected="./usr/bin/tirno
+./usr/bin/tirno-pdf
 ./usr/bin/tirnoa
+./usr/share/man/man1/tirno-pdf.1
 ./usr/share/man/man1/tirno.1
 ./usr/share/man/man1/tirnoa.1 -> tirno.1"
 [ "$contents" = "$expected" ] || fail "package contents:
