@@ -331,7 +331,7 @@ void set_work_form(typesetter &ts, const book_plan &plan) {
       "5.  A(Z) = A(R) \u2212 B(Hc)", "Z",
       "Zn"};
   constexpr std::size_t count = std::size(lines);
-  const double foot = 3 * ts.line_height(figures_style);
+  const double foot = 4 * ts.line_height(figures_style);
   const double step = std::min(28.0, (area.bottom - foot - y) / (count + 1));
   const double label_width = 0.43 * width;
   const double sight_width = (width - label_width) / 3;

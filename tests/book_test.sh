@@ -73,6 +73,22 @@ check_book() {
   pdf_page "$pdf" 1 | grep -q "Instructions  *$instructions\$" ||
     fail "$pdf: the contents do not give the instructions as $instructions"
 
+  # The contents send each band, and the worked sight each entry, to a
+  # table page that shows its degrees.
+  pdf_page "$pdf" 1 | sed -n 's/^ *\([0-9]*°\)–[0-9]*° .* pages* \([0-9]*\).*/\2 \1/p' >bands
+  [ "$(wc -l <bands)" -eq 18 ] || fail "$pdf: not 18 bands in the contents"
+  page=2
+  while [ "$page" -lt "$first" ]; do
+    pdf_page "$pdf" "$page" | grep -o 'page [0-9]*, column [0-9]*°' |
+      sed 's/page \([0-9]*\), column /\1 /' >>bands
+    page=$((page + 1))
+  done
+  [ "$(wc -l <bands)" -gt 18 ] || fail "$pdf: no places in the worked sight"
+  while read -r at degree; do
+    pdf_page "$pdf" "$at" | sed 1d | grep -q " $degree " ||
+      fail "$pdf: page $at does not show $degree"
+  done <bands
+
   # Each table page holds its page of the file, word for word in order,
   # between the running head and the page number.
   page=1
@@ -191,7 +207,7 @@ set -e
 case $err in *"install the Debian package fonts-dejavu-core"*) ;; *) fail "no fonts: message: $err" ;; esac
 rm -rf nofonts.conf nofonts-cache
 
-leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|readonly)$' || true)
+leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|bands|readonly)$' || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 
 [ "$failures" -eq 0 ] && echo "all book checks passed"
