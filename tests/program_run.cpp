@@ -192,24 +192,30 @@ bool started_program::reap(int options) {
   return true;
 }
 
-bool started_program::wait_stopped(std::chrono::seconds deadline) {
+// Polls the program until it ends, or, if until_stopped, until it stops;
+// past the deadline it is killed with SIGKILL and the test fails.  Returns
+// whether it ended or stopped in time.
+bool started_program::poll(std::chrono::seconds deadline, bool until_stopped) {
   const auto end = std::chrono::steady_clock::now() + deadline;
-  while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
-    if (reap(WNOHANG)) {
-      EXPECT_GT(pid_, 0) << "the program ended (status " << ended_.exit_status
-                         << ", signal " << ended_.signal
-                         << ") instead of stopping";
-      return pid_ > 0;
+  while (pid_ > 0) {
+    if (reap(WNOHANG) && (pid_ < 0 || until_stopped)) return true;
+    if (std::chrono::steady_clock::now() >= end) {
+      ADD_FAILURE() << "the program was still running after "
+                    << deadline.count() << " s; killed";
+      kill(pid_, SIGKILL);
+      while (pid_ > 0) reap(0);
+      return false;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  if (pid_ > 0) {
-    ADD_FAILURE() << "the program did not stop within " << deadline.count()
-                  << " s; killed";
-    kill(pid_, SIGKILL);
-    while (pid_ > 0) reap(0);
-  }
-  return false;
+  return true;
+}
+
+bool started_program::wait_stopped(std::chrono::seconds deadline) {
+  if (!poll(deadline, true)) return false;
+  EXPECT_GT(pid_, 0) << "the program ended (status " << ended_.exit_status
+                     << ", signal " << ended_.signal << ") instead of stopping";
+  return pid_ > 0;
 }
 
 void started_program::resume(int sig) {
@@ -218,17 +224,7 @@ void started_program::resume(int sig) {
 }
 
 run_result started_program::wait(std::chrono::seconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
-    if (!reap(WNOHANG))
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  if (pid_ > 0) {
-    ADD_FAILURE() << "the program was still running after " << deadline.count()
-                  << " s; killed";
-    kill(pid_, SIGKILL);
-    while (pid_ > 0) reap(0);
-  }
+  poll(deadline, false);
   run_result result = ended_;
   result.out = out_pipe_ >= 0 ? output() : read_file(streams_.path() / "out");
   result.err = read_file(streams_.path() / "err");

@@ -63,7 +63,7 @@ struct run_result {
 // its normal tens of milliseconds; and how long a program may go on after a
 // signal that should end it at once.
 constexpr std::chrono::seconds run_deadline{30};
-constexpr std::chrono::seconds signal_deadline{3};
+constexpr std::chrono::seconds signal_deadline{2};
 
 // A program started in dir with its standard streams, limits, signals and
 // faults as options say; killed with SIGKILL and reaped if it is still
@@ -98,6 +98,7 @@ class started_program {
   std::string out_;
   run_result ended_{};
   bool reap(int options);
+  bool poll(std::chrono::seconds deadline, bool until_stopped);
 };
 
 // Starts program as started_program does and waits for it to end.

@@ -411,6 +411,9 @@ TEST(Run, EveryFatalSignalRemovesTheTemporaryAndEndsWithThatSignal) {
     EXPECT_EQ(names_in(r.dir.path()), std::vector<std::string>{"tirnoa.dat"})
         << "a temporary was left";
     EXPECT_TRUE(holds(r.dir.path() / "tirnoa.dat", "previous table"));
+    // A program that outlived its signal fails the test; the others would
+    // each wait out the deadline too.
+    if (r.run.signal == SIGKILL) break;
   }
 }
 
