@@ -1,91 +1,87 @@
-// The worked sight reduction of the README, repeated from the whole-minute
-// table that tirno writes: every value it quotes, where it says the value
-// stands, and the altitude and azimuth it reaches.
+// The worked sight of the README and the book, reduced by the library from
+// the whole-minute table that tirno writes: every value, every place, the
+// worksheet the README prints, and the rules it gives.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 
-#include "program_run.hpp"
-#include "results_reader.hpp"
+#include "sight_tables.hpp"
 
 namespace {
 
-constexpr std::int32_t minute = 60;  // seconds of arc
-constexpr std::int32_t degree = 60 * minute;
-
-// The whole-minute entries by angle.
-std::map<std::int32_t, printed_entry> whole_minute_entries() {
-  std::map<std::int32_t, printed_entry> entries;
-  results_table table;
-  EXPECT_EQ(read_results(clean_results(tirno_program, "tirno.dat"), table), "");
-  for (const printed_entry &e : table.entries) entries[e.anglecounter] = e;
-  return entries;
+// The README with every run of white space made one space.
+std::string readme_text() {
+  std::ifstream in(TIRNO_README);
+  std::string text, word;
+  while (in >> word) text += (text.empty() ? "" : " ") + word;
+  return text;
 }
 
-// The angle whose A is nearest to a; the smaller angle where two are as
-// near.
-std::int32_t angle_of_a(const std::map<std::int32_t, printed_entry> &entries,
-                        std::int32_t a) {
-  std::int32_t best = minute;
-  for (const auto &[angle, e] : entries)
-    if (angle > 0 && std::abs(e.a - a) < std::abs(entries.at(best).a - a))
-      best = angle;
-  return best;
-}
-
-TEST(WorkedSight, ValuesStandWhereTheReadmeSays) {
-  const auto entries = whole_minute_entries();
+TEST(WorkedSight, EveryStepHasTheValueAndPlaceOfItsEntry) {
+  const reduced_sight s = reduce_sight(whole_minute_table(), worked_example, false);
   const struct {
-    std::int32_t angle;
-    std::int32_t page, column_degree, row_minute;  // page counted from 1
-    std::int32_t a, b;
-  } quoted[] = {
-      {30 * degree, 7, 30, 0, 30103, 6247},
-      {15 * degree, 4, 15, 0, 58700, 1506},
-      {28 * degree + 53 * minute, 6, 28, 53, 31603, 5769},
-      {17 * degree + 12 * minute, 4, 17, 12, 52914, 1987},
-      {20 * degree + 48 * minute, 5, 20, 48, 44964, 2927},
-      {54 * degree + 56 * minute, 11, 54, 56, 8699, 24069},
-      {57 * degree + 12 * minute, 12, 57, 12, 7543, 26623},
+    const char *what;
+    const table_reading &got;
+    double angle;
+    std::int32_t a, b, page, degree, label_minutes;
+    bool bottom;
+  } expected[] = {
+      {"t", s.t, 30 * arc_degree, 30103, 6247, 7, 30, 0, false},
+      {"d", s.d, 15 * arc_degree, 58700, 1506, 4, 15, 0, false},
+      {"R", s.r, 28 * arc_degree + 53 * arc_minute, 31603, 5769, 6, 28, 53, false},
+      {"K", s.k, 17 * arc_degree + 12 * arc_minute, 52914, 1987, 4, 17, 12, false},
+      {"K~L", s.k_l, 20 * arc_degree + 48 * arc_minute, 44964, 2927, 5, 20, 48, false},
+      {"Hc", s.hc, 54 * arc_degree + 56 * arc_minute, 8699, 24069, 11, 54, 56, false},
+      // Z beyond 90°: the entry of 57° 12′ read at bottom 122°, right 48′.
+      {"Z", s.z, 122 * arc_degree + 48 * arc_minute, 7543, 26623, 12, 122, 48, true},
   };
-  for (const auto &q : quoted) {
-    const printed_entry &e = entries.at(q.angle);
-    EXPECT_EQ(e.page + 1, q.page) << q.angle;
-    EXPECT_EQ(e.anglecounter / degree, q.column_degree) << q.angle;
-    EXPECT_EQ(e.row, q.row_minute) << q.angle;
-    EXPECT_EQ(e.a, q.a) << q.angle;
-    EXPECT_EQ(e.b, q.b) << q.angle;
+  for (const auto &e : expected) {
+    SCOPED_TRACE(e.what);
+    EXPECT_EQ(e.got.angle, e.angle);
+    EXPECT_EQ(e.got.a, e.a);
+    EXPECT_EQ(e.got.b, e.b);
+    EXPECT_TRUE(e.got.place.in_table);
+    EXPECT_EQ(e.got.place.page, e.page);
+    EXPECT_EQ(e.got.place.degree, e.degree);
+    EXPECT_EQ(e.got.place.label, e.label_minutes * arc_minute);
+    EXPECT_EQ(e.got.place.bottom, e.bottom);
   }
-  // Z of the same entry read as its supplement: bottom 122°, right 48'.
-  EXPECT_EQ(entries.at(57 * degree + 12 * minute).supplement,
-            122 * degree + 48 * minute);
+  EXPECT_EQ(s.a_r, 31609);
+  EXPECT_EQ(s.b_r, 5769);
+  EXPECT_EQ(s.a_k, 52931);
+  EXPECT_EQ(s.a_hc, 8696);
+  EXPECT_EQ(s.a_z, 7540);
+  EXPECT_TRUE(s.same_name);
+  EXPECT_TRUE(s.z_above_90);
+  EXPECT_TRUE(s.west);
+  EXPECT_EQ(s.zn, 237 * arc_degree + 12 * arc_minute);
+  EXPECT_FALSE(s.weak_k || s.weak_z || s.below_horizon);
+
+  // The direct formulas: Hc 54° 56′.3, Zn 237° 13′.0.
+  const direct_answer direct = direct_sight(worked_example);
+  EXPECT_NEAR(direct.hc, 54 * arc_degree + 56.3 * arc_minute, 3);
+  EXPECT_NEAR(direct.zn, 237 * arc_degree + 13.0 * arc_minute, 3);
 }
 
-TEST(WorkedSight, ReducesToTheAltitudeAndAzimuthOfTheReadme) {
-  const auto entries = whole_minute_entries();
-  const auto a = [&](std::int32_t angle) { return entries.at(angle).a; };
-  const auto b = [&](std::int32_t angle) { return entries.at(angle).b; };
-  const std::int32_t latitude = 38 * degree;     // N
-  const std::int32_t declination = 15 * degree;  // N
-  const std::int32_t meridian_angle = 30 * degree;
+TEST(WorkedSight, ReadmePrintsTheLibrarysWorksheet) {
+  const std::string readme = readme_text();
+  for (const worksheet_line &line :
+       worksheet(reduce_sight(whole_minute_table(), worked_example, false))) {
+    const std::string row =
+        "| " + line.step + " | " + line.value + " | " + line.place + " |";
+    EXPECT_NE(readme.find(row), std::string::npos) << row;
+  }
+}
 
-  const std::int32_t a_r = a(meridian_angle) + b(declination);
-  const std::int32_t r = angle_of_a(entries, a_r);
-  const std::int32_t k = angle_of_a(entries, a(declination) - b(r));
-  const std::int32_t k_l = latitude - k;  // same name: the difference
-  const std::int32_t hc = angle_of_a(entries, b(r) + b(k_l));
-  const std::int32_t z = angle_of_a(entries, a_r - b(hc));
-
-  EXPECT_EQ(a_r, 31609);
-  EXPECT_EQ(r, 28 * degree + 53 * minute);
-  EXPECT_EQ(k, 17 * degree + 12 * minute);
-  EXPECT_EQ(k_l, 20 * degree + 48 * minute);
-  EXPECT_EQ(hc, 54 * degree + 56 * minute);
-  EXPECT_EQ(z, 57 * degree + 12 * minute);
-  // K of the same name and smaller than L: Z is the supplement.
-  EXPECT_LT(k, latitude);
-  EXPECT_EQ(180 * degree - z, 122 * degree + 48 * minute);
+TEST(WorkedSight, ReadmeGivesTheLibrarysRules) {
+  const std::string readme = readme_text();
+  for (const reduction_rule &rule : reduction_rules()) {
+    const std::string paragraph =
+        "**" + std::string(rule.title) + ".** " + std::string(rule.text);
+    EXPECT_NE(readme.find(paragraph), std::string::npos) << paragraph;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// How fast sights are reduced from the table: one reduction, and whole
+// accuracy studies of a million sights on each edition.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "accuracy.hpp"
+#include "results_layout.hpp"
+
+namespace {
+
+// The tables as tirno and tirnoa write them, made in memory and read back.
+const results_table &table_of(bool fifth_minute) {
+  static results_table tables[2];
+  results_table &table = tables[fifth_minute];
+  if (table.pages == 0) {
+    const edition settings = fifth_minute
+                                 ? edition{"tirnoa", "tirnoa.dat", 90, 5, 12}
+                                 : edition{"tirno", "tirno.dat", 18, 1, 60};
+    std::string text(title_page);
+    char page[geometry::page_bytes];
+    for (std::int32_t p = 0; p < settings.total_pages; ++p)
+      text.append(page, write_page(page, settings, p));
+    if (!read_results(text, table).empty()) std::abort();
+  }
+  return table;
+}
+
+// One reduction of the worked sight, nearest entries, from the
+// whole-minute table.
+void sights_reduced(benchmark::State &state) {
+  const sight_table table(table_of(false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(reduce_sight(table, worked_example, false));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(sights_reduced);
+
+// A study of a million sights, both methods, as tirno-accuracy makes it:
+// argument 0 the whole-minute edition, 1 the fifth-minute edition.
+void million_sight_studies(benchmark::State &state) {
+  const sight_table table(table_of(state.range(0) == 1));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        measure_accuracy(table, published_sights, published_seed));
+  state.SetItemsProcessed(state.iterations() * published_sights);
+}
+BENCHMARK(million_sight_studies)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,91 @@
+// The accuracy study: its rows, their sums, and figures fixed by the seed.
+#include <gtest/gtest.h>
+
+#include "accuracy.hpp"
+#include "sight_tables.hpp"
+
+namespace {
+
+constexpr std::int64_t small_study = 3000;
+
+const char *const band_names[] = {"0-10",  "10-20", "20-30", "30-40",
+                                  "40-50", "50-60", "60-70", "70-80",
+                                  "80-85", "85-90", "90-180", "all"};
+
+bool same_row(const accuracy_row &x, const accuracy_row &y) {
+  return x.method == y.method && x.band == y.band && x.sights == y.sights &&
+         x.alt_rms == y.alt_rms && x.alt_over_half_pct == y.alt_over_half_pct &&
+         x.alt_max == y.alt_max && x.az_rms == y.az_rms &&
+         x.az_over_half_deg_pct == y.az_over_half_deg_pct &&
+         x.az_max_deg == y.az_max_deg;
+}
+
+TEST(Accuracy, RowsOfEveryMethodAndBandAddUp) {
+  const std::vector<accuracy_row> rows =
+      measure_accuracy(whole_minute_table(), small_study, published_seed);
+  ASSERT_EQ(rows.size(), 24u);
+  for (std::size_t method = 0; method < 2; ++method) {
+    std::int64_t in_bands = 0;
+    for (std::size_t band = 0; band < 12; ++band) {
+      const accuracy_row &r = rows[method * 12 + band];
+      SCOPED_TRACE(r.method + " " + r.band);
+      EXPECT_EQ(r.method, method == 0 ? "nearest" : "interpolated");
+      EXPECT_EQ(r.band, band_names[band]);
+      // Both methods reduce the same sights.
+      EXPECT_EQ(r.sights, rows[band].sights);
+      if (band < 11) in_bands += r.sights;
+      EXPECT_GT(r.sights, 0);
+      EXPECT_LE(r.alt_rms, r.alt_max);
+      EXPECT_LE(r.az_rms, 60 * r.az_max_deg);
+      EXPECT_GE(r.alt_over_half_pct, 0);
+      EXPECT_LE(r.alt_over_half_pct, 100);
+      EXPECT_GE(r.az_over_half_deg_pct, 0);
+      EXPECT_LE(r.az_over_half_deg_pct, 100);
+    }
+    // The bands share out every sight kept, once.
+    EXPECT_EQ(in_bands, small_study);
+    EXPECT_EQ(rows[method * 12 + 11].sights, small_study);
+  }
+}
+
+TEST(Accuracy, TheSeedFixesTheFigures) {
+  const sight_table &table = whole_minute_table();
+  const std::vector<accuracy_row> first =
+      measure_accuracy(table, small_study, published_seed);
+  const std::vector<accuracy_row> again =
+      measure_accuracy(table, small_study, published_seed);
+  const std::vector<accuracy_row> other =
+      measure_accuracy(table, small_study, published_seed + 1);
+  ASSERT_EQ(first.size(), again.size());
+  for (std::size_t i = 0; i < first.size(); ++i)
+    EXPECT_TRUE(same_row(first[i], again[i])) << i;
+  EXPECT_FALSE(same_row(first[11], other[11]));
+
+  // The figures of this study, as first measured: a change of the draws,
+  // the bands or the rules of the reduction moves them.
+  const accuracy_row &all = first[11], &all_interpolated = first[23];
+  EXPECT_EQ(first[0].sights, 269);
+  EXPECT_NEAR(all.alt_rms, 1.776590, 1e-5);
+  EXPECT_NEAR(all.alt_max, 28.723884, 1e-5);
+  EXPECT_NEAR(all.az_rms, 4.901174, 1e-5);
+  EXPECT_NEAR(all_interpolated.alt_rms, 0.663556, 1e-5);
+}
+
+// What the study should show of the two editions and the two methods.
+TEST(Accuracy, FinerTableAndInterpolationDoBetter) {
+  const std::vector<accuracy_row> whole =
+      measure_accuracy(whole_minute_table(), 20000, published_seed);
+  const std::vector<accuracy_row> fifth =
+      measure_accuracy(fifth_minute_table(), 20000, published_seed);
+  // The fifth-minute table, entered five times as finely, errs less.
+  EXPECT_LT(fifth[11].alt_rms, whole[11].alt_rms / 2);
+  // Near t = 90°, where K is near 90°, interpolating B(R) pays.
+  EXPECT_LT(whole[12 + 9].alt_rms, whole[9].alt_rms / 2);
+  // In the good zone entries at the nearest minute put about 40% of the
+  // altitudes more than 0.5′ out: the rounding of t, d, K ~ L and Hc.
+  EXPECT_GT(whole[3].alt_over_half_pct, 25);
+  EXPECT_LT(whole[3].alt_over_half_pct, 50);
+  EXPECT_LT(fifth[3].alt_over_half_pct, 2);
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// tirno-sight and tirno-accuracy as a user runs them, in scratch
+// directories holding the tables the programs write.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "accuracy.hpp"
+#include "program_run.hpp"
+
+namespace {
+
+const std::string sight_program = TIRNO_SIGHT_PROGRAM;
+const std::string accuracy_program = TIRNO_ACCURACY_PROGRAM;
+
+constexpr const char *sight_usage =
+    "Usage: tirno-sight [-t RESULTS] [--interpolate] LATITUDE DECLINATION LHA\n";
+constexpr const char *accuracy_usage =
+    "Usage: tirno-accuracy [-n N] [--seed S] [--csv] RESULTS\n";
+
+// A scratch directory with both tables in it.
+struct table_dir {
+  scratch_dir dir;
+  table_dir() {
+    std::ofstream(dir.path() / "tirno.dat", std::ios::binary)
+        << clean_results(tirno_program, "tirno.dat");
+    std::ofstream(dir.path() / "tirnoa.dat", std::ios::binary)
+        << clean_results(tirnoa_program, "tirnoa.dat");
+  }
+};
+
+// The last line of text, without its newline.
+std::string last_line(const std::string &text) {
+  const std::size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  const std::size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(TirnoSight, ReducesTheWorkedSight) {
+  const table_dir tables;
+  const run_result run =
+      run_program(sight_program, tables.dir.path(), {.args = {"38N", "15N", "30"}});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(last_line(run.out), "Hc 54\u00b056\u2032  Zn 237\u00b012\u2032");
+  EXPECT_NE(run.out.find("nearest: 31603 at R = 28\u00b0 53\u2032, page 6, "
+                         "column 28\u00b0, row 53\u2032"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Direct: Hc 54\u00b0 56\u2032.3"), std::string::npos);
+}
+
+TEST(TirnoSight, OtherTablesAndInterpolation) {
+  const table_dir tables;
+  const struct {
+    std::vector<std::string> args;
+    const char *last;
+    const char *fault;
+  } cases[] = {
+      {{"-t", "tirnoa.dat", "38N", "15N", "30"},
+       "Hc 54\u00b056\u2032.2  Zn 237\u00b012\u2032.8",
+       "-t not honoured, or the fifth-minute table shown without tenths"},
+      {{"--interpolate", "38N", "15N", "30"},
+       "Hc 54\u00b057\u2032  Zn 237\u00b015\u2032",
+       "--interpolate not honoured"},
+      {{"--", "35S", "20S", "320"}, nullptr, "-- not taken as the end of options"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fault);
+    const run_result run =
+        run_program(sight_program, tables.dir.path(), {.args = c.args});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    if (c.last != nullptr) {
+      EXPECT_EQ(last_line(run.out), c.last);
+    }
+  }
+}
+
+TEST(TirnoSight, BadUsageGivesAReasonAndTheUsage) {
+  const table_dir tables;
+  const struct {
+    std::vector<std::string> args;
+    const char *fault;
+  } cases[] = {
+      {{}, "no arguments taken for a sight"},
+      {{"38N", "15N"}, "a missing LHA not noticed"},
+      {{"38N", "15N", "30", "4"}, "an extra argument ignored"},
+      {{"38", "15N", "30"}, "a latitude without N or S taken"},
+      {{"38N", "15", "30"}, "a declination without N or S taken"},
+      {{"38N", "15N", "30W"}, "an LHA with a letter taken"},
+      {{"38-60N", "15N", "30"}, "60 minutes taken"},
+      {{"38-5N", "15N", "30"}, "minutes of one digit taken"},
+      {{"38-05.25N", "15N", "30"}, "hundredths of a minute taken"},
+      {{"38.5N", "15N", "30"}, "decimal degrees taken"},
+      {{"90N", "15N", "30"}, "a latitude of 90 taken"},
+      {{"38N", "90-00S", "30"}, "a declination of 90 taken"},
+      {{"38N", "15N", "360"}, "an LHA of 360 taken"},
+      {{"38N", "15N", "400-10"}, "an LHA above 360 taken"},
+      {{"38N", "15N", "-5"}, "a negative LHA taken"},
+      {{"38n", "15N", "30"}, "a lower-case letter taken"},
+      {{"--frobnicate", "38N", "15N", "30"}, "an unknown option ignored"},
+      {{"38N", "15N", "30", "-t"}, "-t without a file taken"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fault);
+    const run_result run =
+        run_program(sight_program, tables.dir.path(), {.args = c.args});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    // One line of reason, then the usage.
+    ASSERT_TRUE(run.err.starts_with("tirno-sight: ")) << run.err;
+    const std::size_t end = run.err.find('\n');
+    EXPECT_EQ(run.err.substr(end + 1), sight_usage);
+  }
+}
+
+TEST(TirnoSight, TablesThatCannotBeUsed) {
+  const scratch_dir empty;
+  const run_result missing =
+      run_program(sight_program, empty.path(), {.args = {"38N", "15N", "30"}});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_EQ(missing.err,
+            "tirno-sight: tirno.dat: No such file or directory (tirno writes "
+            "it in the current directory)\n");
+
+  std::ofstream(empty.path() / "tirno.dat") << "not a table\r\n";
+  const run_result junk =
+      run_program(sight_program, empty.path(), {.args = {"38N", "15N", "30"}});
+  EXPECT_EQ(junk.exit_status, 1);
+  EXPECT_TRUE(junk.err.starts_with("tirno-sight: tirno.dat: not a results file: "))
+      << junk.err;
+  EXPECT_EQ(junk.out, "");
+}
+
+TEST(TirnoSight, BelowTheHorizonIsAFailure) {
+  const table_dir tables;
+  const run_result run = run_program(sight_program, tables.dir.path(),
+                                     {.args = {"38N", "15S", "100"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("below the horizon"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("Hc "), std::string::npos);
+}
+
+TEST(SightPrograms, HelpAndVersion) {
+  const scratch_dir dir;
+  for (const std::string &program : {sight_program, accuracy_program}) {
+    const std::string name = program.substr(program.rfind('/') + 1);
+    const run_result help = run_program(program, dir.path(), {.args = {"--help"}});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: " + name + " ")) << help.out;
+    const run_result version =
+        run_program(program, dir.path(), {.args = {"--version"}});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, name + " (tirno) " TIRNO_VERSION "\n");
+    // Output that cannot be written is a failure.
+    const run_result full = run_program(
+        program, dir.path(), {.args = {"--help"}, .out = output_to::full_device});
+    EXPECT_EQ(full.exit_status, 1);
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos);
+  }
+}
+
+TEST(TirnoAccuracy, CsvHeaderRowsAndSeed) {
+  const table_dir tables;
+  const auto csv = [&](const char *seed) {
+    return run_program(accuracy_program, tables.dir.path(),
+                       {.args = {"-n", "2000", "--seed", seed, "--csv",
+                                 "tirnoa.dat"}});
+  };
+  const run_result first = csv("7"), again = csv("7"), other = csv("8");
+  EXPECT_EQ(first.exit_status, 0) << first.err;
+  EXPECT_EQ(first.out, again.out);
+  EXPECT_NE(first.out, other.out);
+
+  std::istringstream lines(first.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line,
+            "method,band,sights,alt_rms,alt_over_half_pct,alt_max,az_rms,"
+            "az_over_half_deg_pct,az_max_deg");
+  int rows = 0;
+  while (std::getline(lines, line)) ++rows;
+  EXPECT_EQ(rows, 24);
+  EXPECT_NE(first.out.find("\nnearest,all,2000,"), std::string::npos);
+  EXPECT_NE(first.out.find("\ninterpolated,90-180,"), std::string::npos);
+
+  // Without --csv, a table for people with the same sights.
+  const run_result table = run_program(
+      accuracy_program, tables.dir.path(),
+      {.args = {"-n", "2000", "--seed", "7", "tirnoa.dat"}});
+  EXPECT_EQ(table.exit_status, 0);
+  EXPECT_NE(table.out.find("2000 sights, seed 7"), std::string::npos) << table.out;
+}
+
+TEST(TirnoAccuracy, BadUsageAndBadTables) {
+  const table_dir tables;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char *fault;
+  } cases[] = {
+      {{}, 2, "no results file asked for"},
+      {{"tirno.dat", "tirnoa.dat"}, 2, "an extra argument ignored"},
+      {{"-n", "0", "tirno.dat"}, 2, "no sights taken"},
+      {{"-n", "12x", "tirno.dat"}, 2, "a malformed count taken"},
+      {{"-n", "-5", "tirno.dat"}, 2, "a negative count taken"},
+      {{"--seed", "-1", "tirno.dat"}, 2, "a negative seed taken"},
+      {{"--seed", "18446744073709551616", "tirno.dat"}, 2, "a seed past 64 bits"},
+      {{"tirno.dat", "-n"}, 2, "-n without a number taken"},
+      {{"--frobnicate", "tirno.dat"}, 2, "an unknown option ignored"},
+      {{"absent.dat"}, 1, "a missing file not reported"},
+      {{"."}, 1, "a directory taken for a table"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fault);
+    const run_result run =
+        run_program(accuracy_program, tables.dir.path(), {.args = c.args});
+    EXPECT_EQ(run.exit_status, c.status);
+    EXPECT_EQ(run.out, "");
+    ASSERT_TRUE(run.err.starts_with("tirno-accuracy: ")) << run.err;
+    if (c.status == 2) {
+      EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), accuracy_usage);
+    }
+  }
+}
+
+}  // namespace

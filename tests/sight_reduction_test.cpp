@@ -1,0 +1,290 @@
+// The rules of the reduction on both editions: names, supplements, Zn in
+// its four cases, the edges (t and Z of 90°, below the horizon), the
+// nearest-A look-ups, interpolation, and agreement with the direct
+// formulas away from the weak zones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "page_geometry.hpp"
+#include "sight_tables.hpp"
+
+namespace {
+
+// The azimuth error, the short way round, in seconds of arc.
+double azimuth_error(double zn, double truth) {
+  return std::remainder(zn - truth, 360 * arc_degree);
+}
+
+// Checks that a reading's place holds its entry: the page, column and row
+// name the entry whose A and B it carries, and the degree and label are
+// those printed at the top (left) or bottom (right) for its angle.
+void expect_place_holds(const results_table &table, const table_reading &r,
+                        const char *what) {
+  SCOPED_TRACE(what);
+  if (!r.place.in_table) return;
+  const std::size_t index = static_cast<std::size_t>(
+      ((r.place.page - 1) * geometry::rows + r.place.row) * geometry::columns +
+      r.place.col);
+  const printed_entry &e = table.entries.at(index);
+  EXPECT_EQ(e.a, r.a);
+  EXPECT_EQ(e.b, r.b);
+  EXPECT_EQ(r.place.bottom ? e.supplement : e.anglecounter, r.angle);
+  EXPECT_EQ(r.place.degree * geometry::arcsec_per_degree + r.place.label,
+            r.angle);
+}
+
+void expect_places_hold(const sight_table &table, const reduced_sight &s) {
+  expect_place_holds(table.table(), s.t, "t");
+  expect_place_holds(table.table(), s.d, "d");
+  expect_place_holds(table.table(), s.r, "R");
+  expect_place_holds(table.table(), s.r_beyond, "R beyond");
+  expect_place_holds(table.table(), s.k, "K");
+  expect_place_holds(table.table(), s.k_l, "K~L");
+  expect_place_holds(table.table(), s.hc, "Hc");
+  expect_place_holds(table.table(), s.z, "Z");
+}
+
+// How far a reduction from each edition may stand from the direct answer
+// away from the weak zones: t, d and K ~ L entered at the nearest row, and
+// each angle taken at the nearest A, put Hc up to about two and a half
+// rows out, and Zn some rows more (measured on 200,000 sights: 2.75′ and
+// 7.8′ in the whole-minute table, 1.0′ and 1.9′ in the fifth-minute).
+struct edition_tolerance {
+  const char *name;
+  const sight_table &table;
+  double hc, zn;  // seconds of arc
+};
+
+std::vector<edition_tolerance> editions() {
+  return {{"whole minute", whole_minute_table(), 3 * arc_minute, 9 * arc_minute},
+          {"fifth minute", fifth_minute_table(), 1.2 * arc_minute,
+           2.5 * arc_minute}};
+}
+
+// Sights of every case of naming and reading, each against the direct
+// formulas and with the readings that its case calls for.
+TEST(SightReduction, CasesOfNamesSupplementsAndAzimuth) {
+  const struct {
+    const char *fault;  // what the row guards against
+    double latitude, declination, lha;
+    bool same_name, k_bottom, z_above_90, t_bottom;
+  } cases[] = {
+      {"same name, K smaller than L: Z not read as its supplement",
+       38 * arc_degree, 15 * arc_degree, 30 * arc_degree, true, false, true, false},
+      {"same name, K larger than L: Z wrongly read as its supplement",
+       20 * arc_degree, 40 * arc_degree, 30 * arc_degree, true, false, false, false},
+      {"contrary names: K ~ L not the sum, or Z not beyond 90°",
+       40 * arc_degree, -10 * arc_degree, 20 * arc_degree, false, false, true, false},
+      {"t above 90°: K not read at the bottom",
+       50 * arc_degree, 20 * arc_degree, 100 * arc_degree, true, true, false, true},
+      {"south latitude, t east: Zn not 180° - Z",
+       -35 * arc_degree, -20 * arc_degree, 320 * arc_degree, true, false, true, false},
+      {"south latitude, t west, contrary names: Zn not 180° + Z",
+       -40 * arc_degree, 10 * arc_degree, 20 * arc_degree, false, false, true, false},
+      {"north latitude, t east, contrary names: Zn not Z",
+       10 * arc_degree, -60 * arc_degree, 350 * arc_degree, false, false, true, false},
+      {"south latitude, t above 90° east: K at the bottom, Zn 180° - Z",
+       -50 * arc_degree, -20 * arc_degree, 250 * arc_degree, true, true, false, true},
+      {"t of 105° 00′ on a whole degree: not read at bottom 104°, right 60′",
+       60 * arc_degree, 30 * arc_degree, 105 * arc_degree, true, true, false, true},
+      {"latitude and declination in tenths of a minute",
+       (41 * arc_degree + 17.3 * arc_minute), (22 * arc_degree + 8.6 * arc_minute),
+       (47 * arc_degree + 31.2 * arc_minute), true, false, true, false},
+  };
+  for (const edition_tolerance &edition : editions())
+    for (const auto &c : cases)
+      for (const bool interpolate : {false, true}) {
+        SCOPED_TRACE(std::string(edition.name) + ": " + c.fault +
+                     (interpolate ? ", interpolated" : ""));
+        const sight_input sight{c.latitude, c.declination, c.lha};
+        const reduced_sight s = reduce_sight(edition.table, sight, interpolate);
+        const direct_answer direct = direct_sight(sight);
+        ASSERT_FALSE(s.below_horizon);
+        EXPECT_EQ(s.same_name, c.same_name);
+        EXPECT_EQ(s.k.place.bottom, c.k_bottom);
+        EXPECT_EQ(s.t.place.bottom, c.t_bottom);
+        EXPECT_EQ(s.z_above_90, c.z_above_90);
+        EXPECT_EQ(s.z.place.bottom, c.z_above_90);
+        // The rule for Z beyond 90° agrees with the direct formulas.
+        EXPECT_EQ(direct.z > 90 * arc_degree, c.z_above_90);
+        EXPECT_NEAR(s.hc.angle, direct.hc, edition.hc);
+        EXPECT_NEAR(azimuth_error(s.zn, direct.zn), 0, edition.zn);
+        expect_places_hold(edition.table, s);
+      }
+}
+
+// t of 105° 00′ stands as bottom 104°, right 60′.0.
+TEST(SightReduction, WholeDegreeAbove90IsReadAsTheDegreeBelowAnd60) {
+  for (const sight_table *table : {&whole_minute_table(), &fifth_minute_table()}) {
+    const reduced_sight s = reduce_sight(
+        *table, {60 * arc_degree, 30 * arc_degree, 105 * arc_degree}, false);
+    EXPECT_EQ(s.t.angle, 105 * arc_degree);
+    EXPECT_TRUE(s.t.place.bottom);
+    EXPECT_EQ(s.t.place.degree, 104);
+    EXPECT_EQ(s.t.place.label, 60 * arc_minute);
+  }
+}
+
+// The edges: no 90° entry for t, A(Z) of 0 or less, K ~ L past 90°, and the
+// entering of t and d at the nearest row.
+TEST(SightReduction, Edges) {
+  const sight_table &table = whole_minute_table();
+  {
+    SCOPED_TRACE("t = 90°: A(t) taken as 0 and K as 90°, no entry read");
+    const sight_input sight{40 * arc_degree, 20 * arc_degree, 90 * arc_degree};
+    const reduced_sight s = reduce_sight(table, sight, false);
+    EXPECT_FALSE(s.t.place.in_table);
+    EXPECT_EQ(s.t.a, 0);
+    EXPECT_EQ(s.a_r, s.d.b);
+    EXPECT_FALSE(s.k.place.in_table);
+    EXPECT_EQ(s.k.angle, 90 * arc_degree);
+    EXPECT_EQ(s.k_l.angle, 50 * arc_degree);
+    EXPECT_NEAR(s.hc.angle, direct_sight(sight).hc, 1.5 * arc_minute);
+  }
+  {
+    SCOPED_TRACE("A(Z) of 0 or less: Z = 90°, not the last entry");
+    // Found among sights near the prime vertical at a high altitude.
+    std::mt19937_64 generator(1);
+    bool found = false;
+    for (int i = 0; i < 200000 && !found; ++i) {
+      const sight_input sight{
+          static_cast<double>(generator() % (60 * 3600)),
+          static_cast<double>(generator() % (60 * 3600)),
+          static_cast<double>(generator() % (90 * 3600))};
+      const reduced_sight s = reduce_sight(table, sight, false);
+      if (s.below_horizon || s.a_z > 0) continue;
+      found = true;
+      EXPECT_FALSE(s.z.place.in_table);
+      EXPECT_EQ(s.z.angle, 90 * arc_degree);
+      EXPECT_EQ(s.zn, 270 * arc_degree);
+    }
+    EXPECT_TRUE(found);
+  }
+  {
+    SCOPED_TRACE("K ~ L past 90°: below the horizon, no altitude");
+    const reduced_sight s = reduce_sight(
+        table, {38 * arc_degree, -15 * arc_degree, 100 * arc_degree}, false);
+    EXPECT_TRUE(s.below_horizon);
+    EXPECT_GE(s.k_l.angle, 90 * arc_degree);
+    EXPECT_LT(direct_sight({38 * arc_degree, -15 * arc_degree, 100 * arc_degree}).hc, 0);
+  }
+  {
+    SCOPED_TRACE("t and d at the nearest row, a half to the larger");
+    const reduced_sight s = reduce_sight(
+        table, {38 * arc_degree, 15 * arc_degree + 29.9, 30 * arc_degree + 30},
+        false);
+    EXPECT_EQ(s.d.angle, 15 * arc_degree);
+    EXPECT_EQ(s.t.angle, 30 * arc_degree + arc_minute);
+    const reduced_sight fifth = reduce_sight(
+        fifth_minute_table(), {38 * arc_degree, 15 * arc_degree + 6.1, 30 * arc_degree + 5.9},
+        false);
+    EXPECT_EQ(fifth.d.angle, 15 * arc_degree + 12);
+    EXPECT_EQ(fifth.t.angle, 30 * arc_degree);
+  }
+  {
+    SCOPED_TRACE("t east from an LHA above 180°, west at 180° and below");
+    EXPECT_FALSE(reduce_sight(table, {38 * arc_degree, 15 * arc_degree, 330 * arc_degree}, false).west);
+    EXPECT_TRUE(reduce_sight(table, {38 * arc_degree, 15 * arc_degree, 180 * arc_degree}, false).west);
+  }
+}
+
+// The nearest A: the middle of a run of equal A, the larger angle midway,
+// the 0° entry for any A past its neighbour's; and the bracket of an A.
+TEST(SightReduction, NearestAndBracketingEntries) {
+  const sight_table &table = whole_minute_table();
+  const results_table &t = table.table();
+  // A prints 0 from 89° 44′ to 89° 59′: the middle is 89° 51′.
+  const printed_entry &zero = table.nearest_a(0);
+  EXPECT_EQ(zero.a, 0);
+  EXPECT_EQ(t.at(zero.anglecounter - 7 * 60).a, 0);
+  EXPECT_EQ(t.at(zero.anglecounter + 8 * 60).a, 0);
+  EXPECT_GT(t.at(zero.anglecounter - 8 * 60).a, 0);
+  EXPECT_EQ(&table.nearest_a(-40), &zero);
+  // 31615 is nearer 31626 (28° 52′), 31614 nearer 31603 (28° 53′).
+  EXPECT_EQ(table.nearest_a(31615).anglecounter, 28 * 3600 + 52 * 60);
+  EXPECT_EQ(table.nearest_a(31614).anglecounter, 28 * 3600 + 53 * 60);
+  // Exactly midway between two printed values: the larger angle.
+  bool midway_found = false;
+  for (std::int32_t angle = 10 * 3600; angle < 20 * 3600 && !midway_found;
+       angle += 60) {
+    const printed_entry &p = t.at(angle), &q = t.at(angle + 60);
+    if ((p.a - q.a) % 2 != 0) continue;
+    midway_found = true;
+    EXPECT_EQ(&table.nearest_a((p.a + q.a) / 2), &q) << angle;
+  }
+  EXPECT_TRUE(midway_found);
+  EXPECT_EQ(table.nearest_a(999999 + 5000).anglecounter, 0);
+  EXPECT_EQ(table.nearest_a(900000).anglecounter, 0);
+
+  const printed_entry *first = nullptr, *second = nullptr;
+  ASSERT_TRUE(table.bracket_a(31609, first, second));
+  EXPECT_EQ(first->anglecounter, 28 * 3600 + 52 * 60);
+  EXPECT_EQ(second->anglecounter, 28 * 3600 + 53 * 60);
+  EXPECT_FALSE(table.bracket_a(31603, first, second));  // printed
+  EXPECT_FALSE(table.bracket_a(-1, first, second));     // beyond the table
+}
+
+// Interpolated B(R) lies between the bracketing entries' B, in proportion.
+TEST(SightReduction, InterpolatedBOfR) {
+  const reduced_sight s = reduce_sight(whole_minute_table(), worked_example, true);
+  // A(R) = 31609 between 31626 (B 5762) and 31603 (B 5769): 5762 + 7 x 17/23.
+  EXPECT_EQ(s.r.a, 31603);
+  EXPECT_EQ(s.r_beyond.a, 31626);
+  EXPECT_EQ(s.b_r, 5767);
+  EXPECT_EQ(s.a_k, 58700 - 5767);
+  // Where A(R) is printed, its entry's B stands.
+  const reduced_sight printed = reduce_sight(
+      whole_minute_table(), {40 * arc_degree, 0, 30 * arc_degree}, true);
+  EXPECT_FALSE(printed.r_beyond.place.in_table);
+  EXPECT_EQ(printed.b_r, printed.r.b);
+}
+
+// Away from the weak zones, the reduction agrees with the direct formulas
+// within the table's resolution.
+TEST(SightReduction, AgreesWithTheDirectFormulasInTheGoodZone) {
+  for (const edition_tolerance &edition : editions()) {
+    SCOPED_TRACE(edition.name);
+    std::mt19937_64 generator(3);
+    const auto draw = [&generator](double low, double high) {
+      return low + (high - low) * static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    };
+    int checked = 0;
+    while (checked < 20000) {
+      const sight_input sight{draw(-60, 60) * arc_degree,
+                              draw(-60, 60) * arc_degree,
+                              draw(0, 360) * arc_degree};
+      const direct_answer direct = direct_sight(sight);
+      // The good zone: the altitude 10° to 60°, K and Z at least 15° from
+      // 90°.
+      if (direct.hc < 10 * arc_degree || direct.hc > 60 * arc_degree ||
+          std::abs(direct.z - 90 * arc_degree) < 15 * arc_degree)
+        continue;
+      const reduced_sight s = reduce_sight(edition.table, sight, false);
+      if (std::abs(s.k.angle - 90 * arc_degree) < 15 * arc_degree) continue;
+      ++checked;
+      ASSERT_NEAR(s.hc.angle, direct.hc, edition.hc)
+          << sight.latitude << " " << sight.declination << " " << sight.lha;
+      ASSERT_NEAR(azimuth_error(s.zn, direct.zn), 0, edition.zn)
+          << sight.latitude << " " << sight.declination << " " << sight.lha;
+      if (checked % 1000 == 0) expect_places_hold(edition.table, s);
+    }
+  }
+}
+
+// The weak zones are flagged where the method is weak.
+TEST(SightReduction, WeakZonesAreFlagged) {
+  const sight_table &table = whole_minute_table();
+  // t near 90°: K near 90°.
+  EXPECT_TRUE(reduce_sight(table, {40 * arc_degree, 10 * arc_degree, 89.5 * arc_degree}, false).weak_k);
+  // High altitude near the prime vertical.
+  const reduced_sight high = reduce_sight(
+      table, {45 * arc_degree, 44 * arc_degree + 58 * arc_minute, 1 * arc_degree}, false);
+  EXPECT_GT(high.hc.angle, 60 * arc_degree);
+  EXPECT_TRUE(high.weak_z);
+  EXPECT_FALSE(reduce_sight(table, worked_example, false).weak_k);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Both tables as tirno and tirnoa write them, read back and indexed once
+// for the sight tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "program_run.hpp"
+#include "sight_reduction.hpp"
+
+// A results file read back, with its index.
+struct loaded_table {
+  results_table table;
+  sight_table index;
+
+  explicit loaded_table(const std::string &text)
+      : table(read(text)), index(table) {}
+
+  static results_table read(const std::string &text) {
+    results_table table;
+    EXPECT_EQ(read_results(text, table), "");
+    return table;
+  }
+};
+
+// The table of a clean run of program, read and indexed on first use.
+inline const sight_table &sight_table_of(const std::string &program,
+                                         const char *file_name) {
+  static std::map<std::string, std::unique_ptr<loaded_table>> kept;
+  std::unique_ptr<loaded_table> &table = kept[program];
+  if (!table)
+    table = std::make_unique<loaded_table>(clean_results(program, file_name));
+  return table->index;
+}
+
+inline const sight_table &whole_minute_table() {
+  return sight_table_of(tirno_program, "tirno.dat");
+}
+inline const sight_table &fifth_minute_table() {
+  return sight_table_of(tirnoa_program, "tirnoa.dat");
+}
+
+// Seconds of arc in a degree and a minute, for writing sights.
+constexpr double arc_degree = 3600;
+constexpr double arc_minute = 60;
