@@ -1,6 +1,8 @@
 // The accuracy study: its rows, their sums, and figures fixed by the seed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "accuracy.hpp"
 #include "sight_tables.hpp"
 
@@ -86,6 +88,35 @@ TEST(Accuracy, FinerTableAndInterpolationDoBetter) {
   EXPECT_GT(whole[3].alt_over_half_pct, 25);
   EXPECT_LT(whole[3].alt_over_half_pct, 50);
   EXPECT_LT(fifth[3].alt_over_half_pct, 2);
+}
+
+// A whole number with commas between its thousands: "1,000,000".
+std::string with_commas(std::int64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+// The README's Accuracy tables are the published study of the library, row
+// for row, as the book prints it too.
+TEST(Accuracy, ReadmePrintsThePublishedStudy) {
+  const std::string readme = readme_text();
+  for (const sight_table *table : {&whole_minute_table(), &fifth_minute_table()})
+    for (const accuracy_row &r :
+         measure_accuracy(*table, published_sights, published_seed)) {
+      char row[160];
+      std::snprintf(row, sizeof row,
+                    "| %s | %s | %s | %.2f | %.1f | %.1f | %.1f | %.2f | %.2f |",
+                    r.method.c_str(), r.band.c_str(),
+                    with_commas(r.sights).c_str(), r.alt_rms,
+                    r.alt_over_half_pct, r.alt_max, r.az_rms,
+                    r.az_over_half_deg_pct, r.az_max_deg);
+      EXPECT_NE(readme.find(row), std::string::npos) << row;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,3 +47,11 @@ inline const sight_table &fifth_minute_table() {
 // Seconds of arc in a degree and a minute, for writing sights.
 constexpr double arc_degree = 3600;
 constexpr double arc_minute = 60;
+
+// The README with every run of white space made one space.
+inline std::string readme_text() {
+  std::ifstream in(TIRNO_README);
+  std::string text, word;
+  while (in >> word) text += (text.empty() ? "" : " ") + word;
+  return text;
+}

@@ -3,21 +3,9 @@
 // worksheet the README prints, and the rules it gives.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <iterator>
-
 #include "sight_tables.hpp"
 
 namespace {
-
-// The README with every run of white space made one space.
-std::string readme_text() {
-  std::ifstream in(TIRNO_README);
-  std::string text, word;
-  while (in >> word) text += (text.empty() ? "" : " ") + word;
-  return text;
-}
 
 TEST(WorkedSight, EveryStepHasTheValueAndPlaceOfItsEntry) {
   const reduced_sight s = reduce_sight(whole_minute_table(), worked_example, false);
