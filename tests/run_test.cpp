@@ -203,6 +203,17 @@ TEST(Run, WritesTheWholeTableThroughShortAndInterruptedWrites) {
   }
 }
 
+// Whether the programs run under AddressSanitizer, whose runtime cannot
+// start at all under a descriptor limit of 3 with a standard stream closed
+// (it loops reserving descriptors 0 to 2).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 // A failed run: the message, status 1, and the directory as it was, or,
 // where only the sync of the directory failed, with the new table.
 struct fault_case {
@@ -310,6 +321,8 @@ TEST(Run, FailuresAreReportedAndLeaveThePreviousFile) {
     SCOPED_TRACE(c.guards);
     const scratch_dir dir;
     if (c.unnamed_only && !unnamed_files_work(dir.path())) continue;
+    if (address_sanitizer && c.options.open_files_limit != RLIM_INFINITY)
+      continue;
     c.prepare(dir.path());
     const run_result run = run_program(tirno_program, dir.path(), c.options);
     EXPECT_EQ(run.signal, 0);
