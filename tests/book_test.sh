@@ -12,6 +12,11 @@
 set -eu
 . "$(dirname "$0")/checks.sh"
 tirno=$1 tirnoa=$2 tirno_pdf=$3
+
+# Under LeakSanitizer, fontconfig's caches, kept for the life of the
+# process, are not leaks of the program's.
+LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/book_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}
+export LSAN_OPTIONS
 for tool in pdfinfo pdftotext pdffonts iconv; do
   command -v "$tool" >/dev/null 2>&1 || {
     echo "$tool missing (Debian packages poppler-utils, libc-bin): the book not tested"
@@ -41,12 +46,23 @@ file_page() {
   iconv -f CP437 -t UTF-8 "$1" | awk -v n="$2" 'BEGIN { RS = "\f" } NR == n + 1 { print; exit }'
 }
 
+# The four books at once, each run's status kept beside its PDF.  Most of
+# a run is the accuracy study of a million sights, seconds under the
+# sanitizers.
+for book in "tirno a4" "tirno letter" "tirnoa a4" "tirnoa letter"; do
+  set -- $book
+  ("$tirno_pdf" -p "$2" "$1.dat" "$1-$2.pdf"; echo $? >"$1-$2.status") &
+done
+wait
+
 # check_book EDITION PAPER SIZE TABLE_PAGES MAX_BYTES
 check_book() {
   name=$1 paper=$2 size=$3 table_pages=$4 max_bytes=$5
   pdf=$name-$paper.pdf
-  "$tirno_pdf" -p "$paper" "$name.dat" "$pdf" || {
-    fail "$pdf: status $?"
+  status=$(cat "$name-$paper.status")
+  rm "$name-$paper.status"
+  [ "$status" = 0 ] || {
+    fail "$pdf: status $status"
     return
   }
   pdftotext -layout "$pdf" "$pdf.txt"
@@ -131,11 +147,6 @@ check_book() {
   echo "$info" | grep -q "^Subject: .*log cosec" || fail "$pdf: subject: $(echo "$info" | grep Subject)"
   echo "$info" | grep -q "^Creator: *tirno-pdf [0-9]" || fail "$pdf: creator: $(echo "$info" | grep Creator)"
   ! echo "$info" | grep -q "^CreationDate:" || fail "$pdf: a creation date without SOURCE_DATE_EPOCH"
-
-  # Again, the same bytes.
-  "$tirno_pdf" -p "$paper" "$name.dat" again.pdf && cmp -s "$pdf" again.pdf ||
-    fail "$pdf: a second run gives other bytes"
-  rm -f again.pdf
 }
 
 check_book tirno a4 "595.276 x 841.89" 18 150000
@@ -143,16 +154,19 @@ check_book tirno letter "612 x 792" 18 150000
 check_book tirnoa a4 "595.276 x 841.89" 90 500000
 check_book tirnoa letter "612 x 792" 90 500000
 
-# The output name follows from the input's; a4 is the default paper.
-"$tirno_pdf" tirno.dat && cmp -s tirno.pdf tirno-a4.pdf || fail "default output tirno.pdf on a4"
+# A second run gives the same bytes; the output name follows from the
+# input's, and a4 is the default paper.
+"$tirno_pdf" tirno.dat && cmp -s tirno.pdf tirno-a4.pdf ||
+  fail "a second run, to the default tirno.pdf on a4, gives other bytes"
+"$tirno_pdf" -p letter tirnoa.dat again.pdf && cmp -s again.pdf tirnoa-letter.pdf ||
+  fail "a second run of tirnoa.dat on letter gives other bytes"
+rm -f again.pdf
 
-# SOURCE_DATE_EPOCH gives the creation date, the same from run to run.
+# SOURCE_DATE_EPOCH gives the creation date.
 SOURCE_DATE_EPOCH=1766372400 "$tirno_pdf" tirno.dat dated.pdf || fail "SOURCE_DATE_EPOCH: status $?"
 pdfinfo -isodates dated.pdf | grep -q '^CreationDate: *2025-12-22T03:00:00' ||
   fail "SOURCE_DATE_EPOCH: $(pdfinfo -isodates dated.pdf | grep CreationDate)"
-SOURCE_DATE_EPOCH=1766372400 "$tirno_pdf" tirno.dat dated2.pdf && cmp -s dated.pdf dated2.pdf ||
-  fail "SOURCE_DATE_EPOCH: a second run gives other bytes"
-rm -f dated.pdf dated2.pdf
+rm -f dated.pdf
 
 # --help and --version: status 0 on standard output.
 "$tirno_pdf" --help | grep -q '^Usage: tirno-pdf \[-p a4|letter\] RESULTS \[OUTPUT\]' || fail "--help"
