@@ -1,6 +1,7 @@
 // The accuracy of the method with one edition, by Monte Carlo.
 #include "accuracy.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>

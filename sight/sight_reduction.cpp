@@ -3,7 +3,6 @@
 #include "sight_reduction.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -52,8 +51,8 @@ table_reading read_entry(const printed_entry &e, std::int32_t row_step,
 // An angle of 90° exactly, which has no entry, with its A of 0.
 table_reading right_angle_reading() { return {right_angle, 0, 0, {}}; }
 
-// The angle at or below 180° read from an angle at or below 90°, at the
-// top, or at the bottom as its supplement.
+// The reading of an angle on the edition's rows, 0° to 180°: at the top
+// up to 90°, at the bottom beyond; 90° itself has no entry.
 table_reading read_angle(const sight_table &table, std::int32_t angle) {
   const std::int32_t row_step = table.table().row_step;
   if (angle == right_angle) return right_angle_reading();
@@ -62,12 +61,16 @@ table_reading read_angle(const sight_table &table, std::int32_t angle) {
                     row_step, bottom);
 }
 
-// Rounds a quotient of whole numbers to the nearest, a half away from 0.
+// The quotient num / den rounded to the nearest whole number, a half away
+// from 0; den > 0.
 std::int32_t rounded_quotient(std::int64_t num, std::int64_t den) {
-  if (den < 0) num = -num, den = -den;
-  const std::int64_t q = (2 * num + (num < 0 ? -den : den)) / (2 * den);
-  return static_cast<std::int32_t>(q);
+  return static_cast<std::int32_t>((2 * num + (num < 0 ? -den : den)) /
+                                   (2 * den));
 }
+
+// Whether an entry's A is above a value: true for the entries that stand
+// before it in angle order.
+bool a_above(const printed_entry *e, std::int32_t a) { return e->a > a; }
 
 }  // namespace
 
@@ -80,9 +83,6 @@ const printed_entry &sight_table::nearest_a(std::int32_t a) const {
   // A never rises with the angle.  Find the first entry with A at or below
   // a, choose between it and the one before, then the middle of the
   // entries that print the chosen A.
-  const auto a_above = [](const printed_entry *e, std::int32_t v) {
-    return e->a > v;
-  };
   const auto a_below = [](std::int32_t v, const printed_entry *e) {
     return v > e->a;
   };
@@ -97,9 +97,6 @@ const printed_entry &sight_table::nearest_a(std::int32_t a) const {
 
 bool sight_table::bracket_a(std::int32_t a, const printed_entry *&first,
                             const printed_entry *&second) const {
-  const auto a_above = [](const printed_entry *e, std::int32_t v) {
-    return e->a > v;
-  };
   const auto at = std::lower_bound(by_angle_.begin(), by_angle_.end(), a,
                                    a_above);
   if (at == by_angle_.begin() || at == by_angle_.end() || (*at)->a == a)

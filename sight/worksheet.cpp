@@ -76,6 +76,64 @@ std::string nearest_text(const table_reading &r, const char *name,
 
 const char *name_of(bool north) { return north ? "N" : "S"; }
 
+// Where K comes from: its entry, at the bottom when t exceeds 90°, or no
+// entry at t = 90°.
+std::string k_place_text(const reduced_sight &s, std::int32_t first_page) {
+  const int dec = decimals_of(s);
+  const std::string name = name_of(s.declination_north);
+  if (!s.k.place.in_table)
+    return "t = 90\u00b0: K = 90\u00b0 00\u2032 " + name + " exactly, no entry";
+  const std::string k = format_angle(s.k.angle, dec) + " " + name + ", " +
+                        place_text(s.k.place, first_page, dec);
+  if (!s.k.place.bottom) return "nearest: " + number(s.k.a) + " at K = " + k;
+  return "nearest: " + number(s.k.a) + " at " +
+         format_angle(2 * right_angle - s.k.angle, dec) +
+         "; t exceeds 90\u00b0, so K = " + k;
+}
+
+// Step 3: K ~ L as formed, entered at the nearest row, and whether the body
+// is below the horizon.
+worksheet_line k_l_line(const reduced_sight &s) {
+  const int dec = decimals_of(s);
+  // L is shown to the tenth where the edition's unit does not hold it.
+  const int l_dec = s.latitude % display_unit(dec) == 0 ? dec : 1;
+  const std::string l_text = format_angle(s.latitude, l_dec);
+  const std::string k_text = format_angle(s.k.angle, dec);
+  const std::string formed =
+      !s.same_name              ? k_text + " + " + l_text
+      : s.k.angle >= s.latitude ? k_text + " " + minus + " " + l_text
+                                : l_text + " " + minus + " " + k_text;
+  const std::int32_t exact = s.same_name ? std::abs(s.k.angle - s.latitude)
+                                         : s.k.angle + s.latitude;
+  std::string how =
+      s.same_name ? "same name: the difference" : "contrary names: the sum";
+  if (exact != s.k_l.angle) how += ", entered at the nearest row";
+  if (s.below_horizon)
+    how += "; 90\u00b0 or more: the body is below the horizon";
+  return {"3. K ~ L = " + formed, format_angle(s.k_l.angle, dec), how};
+}
+
+// Why Z is read where it is.
+std::string z_text(const reduced_sight &s) {
+  if (!s.z.place.in_table) return "A(Z) of 0 or less";
+  if (!s.z_above_90)
+    return "K of the same name and not smaller than L, so Z is below "
+           "90\u00b0: the same entry";
+  return std::string(s.same_name ? "K of the same name and smaller than L"
+                                 : "K of contrary name to L") +
+         ", so Z exceeds 90\u00b0: the same entry at " +
+         position_text(s.z.place, decimals_of(s));
+}
+
+// The case of Zn.
+const char *zn_rule(const reduced_sight &s) {
+  if (s.latitude_north)
+    return s.west ? "north latitude, t west: Zn = 360\u00b0 \u2212 Z"
+                  : "north latitude, t east: Zn = Z";
+  return s.west ? "south latitude, t west: Zn = 180\u00b0 + Z"
+                : "south latitude, t east: Zn = 180\u00b0 \u2212 Z";
+}
+
 }  // namespace
 
 std::string format_angle(double angle, int decimals) {
@@ -116,39 +174,11 @@ std::vector<worksheet_line> worksheet(const reduced_sight &s,
   lines.push_back({"A(d), d = " + angle(s.d.angle), number(s.d.a),
                    "same entry as B(d)"});
 
-  const std::string k_name = name_of(s.declination_north);
-  std::string k_place;
-  if (!s.k.place.in_table)
-    k_place = "t = 90\u00b0: K = 90\u00b0 00\u2032 " + k_name +
-              " exactly, no entry";
-  else if (s.k.place.bottom)
-    k_place = "nearest: " + number(s.k.a) + " at " +
-              angle(2 * right_angle - s.k.angle) +
-              "; t exceeds 90\u00b0, so K = " + angle(s.k.angle) + " " +
-              k_name + ", " + place(s.k);
-  else
-    k_place = "nearest: " + number(s.k.a) + " at K = " + angle(s.k.angle) +
-              " " + k_name + ", " + place(s.k);
   lines.push_back({"2. A(K) = " + number(s.d.a) + " " + minus + " " +
                        number(s.b_r),
-                   number(s.a_k), k_place});
+                   number(s.a_k), k_place_text(s, first_page)});
 
-  // L is shown to the tenth where the edition's unit does not hold it.
-  const int l_dec = s.latitude % display_unit(dec) == 0 ? dec : 1;
-  const std::string l_text = format_angle(s.latitude, l_dec);
-  const std::string k_text = angle(s.k.angle);
-  const std::string k_l_sum =
-      !s.same_name          ? k_text + " + " + l_text
-      : s.k.angle >= s.latitude ? k_text + " " + minus + " " + l_text
-                                : l_text + " " + minus + " " + k_text;
-  const std::int32_t k_l_exact = s.same_name ? std::abs(s.k.angle - s.latitude)
-                                             : s.k.angle + s.latitude;
-  std::string k_l_how = s.same_name ? "same name: the difference"
-                                    : "contrary names: the sum";
-  if (k_l_exact != s.k_l.angle) k_l_how += ", entered at the nearest row";
-  if (s.below_horizon)
-    k_l_how += "; 90\u00b0 or more: the body is below the horizon";
-  lines.push_back({"3. K ~ L = " + k_l_sum, angle(s.k_l.angle), k_l_how});
+  lines.push_back(k_l_line(s));
   if (s.below_horizon) return lines;
   lines.push_back({"B(K ~ L)", number(s.k_l.b), place(s.k_l)});
 
@@ -163,29 +193,12 @@ std::vector<worksheet_line> worksheet(const reduced_sight &s,
                    s.z.place.in_table
                        ? nearest_text(z_top, "", first_page, dec)
                        : "0 or less: Z = 90\u00b0, no entry"});
-  std::string z_how;
-  if (!s.z.place.in_table)
-    z_how = "A(Z) of 0 or less";
-  else if (!s.z_above_90)
-    z_how = "K of the same name and not smaller than L, so Z is below "
-            "90\u00b0: the same entry";
-  else
-    z_how = std::string(s.same_name
-                            ? "K of the same name and smaller than L"
-                            : "K of contrary name to L") +
-            ", so Z exceeds 90\u00b0: the same entry at " +
-            position_text(s.z.place, dec);
   lines.push_back({"Z",
                    std::string(name_of(s.latitude_north)) + " " +
                        angle(s.z.angle) + (s.west ? " W" : " E"),
-                   z_how});
+                   z_text(s)});
 
-  const char *zn_rule = s.latitude_north
-                            ? (s.west ? "north latitude, t west: Zn = 360\u00b0 \u2212 Z"
-                                      : "north latitude, t east: Zn = Z")
-                            : (s.west ? "south latitude, t west: Zn = 180\u00b0 + Z"
-                                      : "south latitude, t east: Zn = 180\u00b0 \u2212 Z");
-  lines.push_back({"Zn", angle(s.zn), zn_rule});
+  lines.push_back({"Zn", angle(s.zn), zn_rule(s)});
   return lines;
 }
 
