@@ -37,17 +37,28 @@ constexpr double aid_grey = 0.55;
 // the hairline stands midway between one row's digits and the next's.
 constexpr double digit_height_em = 0.729;
 
-// A line of a file page as UTF-8: the four code page 437 glyphs of the
-// frame become their Unicode characters; every other byte is ASCII.
+// The four code page 437 glyphs of a page's frame and their UTF-8: │ ─ ┼ °.
+// Every other byte of a page is ASCII.
+constexpr struct {
+  char byte;
+  const char *utf8;
+} frame_glyphs[] = {{'\xB3', "\u2502"},
+                    {'\xC4', "\u2500"},
+                    {'\xC5', "\u253C"},
+                    {'\xF8', "\u00B0"}};
+
+// A line of a file page as UTF-8.
 std::string utf8_line(std::string_view line) {
   std::string out;
-  for (const char c : line) switch (c) {
-      case '\xB3': out += "\u2502"; break;  // │
-      case '\xC4': out += "\u2500"; break;  // ─
-      case '\xC5': out += "\u253C"; break;  // ┼
-      case '\xF8': out += "\u00B0"; break;  // °
-      default: out += c;
-    }
+  for (const char c : line) {
+    const char *glyph = nullptr;
+    for (const auto &g : frame_glyphs)
+      if (g.byte == c) glyph = g.utf8;
+    if (glyph != nullptr)
+      out += glyph;
+    else
+      out += c;
+  }
   return out;
 }
 
@@ -84,14 +95,15 @@ std::string table_head(const book_plan &plan, std::int32_t page) {
   return head + "    bottom " + band_degrees(band, true);
 }
 
-// Sets the tab of band band at the outer edge: dark, with the band's top
-// degrees in white outlines (the label is not part of the page's text).
-void thumb_tab(typesetter &ts, const book_plan &plan, std::int32_t page,
+// Sets the tab of band band on page number at the outer edge: dark, with the
+// band's top degrees in white outlines (the label is not part of the page's
+// text).
+void thumb_tab(typesetter &ts, const book_plan &plan, std::int32_t number,
                std::int32_t band) {
   cairo_t *cr = ts.cr();
   const double slot = (plan.sheet.height - 2 * tab_margin) / bands;
   const double top = tab_margin + band * slot;
-  const bool right = page % 2 == 1;
+  const bool right = number % 2 == 1;
   const double left = right ? plan.sheet.width - tab_width : 0.0;
   cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
   cairo_rectangle(cr, left, top, tab_width, slot);
@@ -99,7 +111,8 @@ void thumb_tab(typesetter &ts, const book_plan &plan, std::int32_t page,
   // The label stands clear of the edge, where a printer cannot reach.
   cairo_set_source_rgb(cr, 1, 1, 1);
   const double inset = 4.0;
-  const std::string label = std::to_string(band * arcsec_per_band / arcsec_per_degree) + "\u00B0";
+  const std::string label =
+      std::to_string(band * arcsec_per_band / arcsec_per_degree) + "\u00B0";
   ts.set(tab_label, label, right ? left + inset : left + 2 * inset,
          top + (slot - ts.line_height(tab_label)) / 2, tab_width - 3 * inset,
          align::centre, ink::outline);
@@ -112,17 +125,18 @@ void thumb_tab(typesetter &ts, const book_plan &plan, std::int32_t page,
 void table_page(typesetter &ts, const book_plan &plan, std::int32_t page) {
   cairo_t *cr = ts.cr();
   const std::string_view text = plan.table.page_text(page);
-  const double width = ts.width_of(table_face, std::string(data_line_chars, '0'));
+  const double width =
+      ts.width_of(table_face, std::string(data_line_chars, '0'));
   const double height =
       (page_lines - 1) * table_line_step + ts.line_height(table_face);
-  const box block{(plan.sheet.width - width) / 2, (plan.sheet.height - height) / 2,
-                  (plan.sheet.width + width) / 2, (plan.sheet.height + height) / 2};
+  const box block{
+      (plan.sheet.width - width) / 2, (plan.sheet.height - height) / 2,
+      (plan.sheet.width + width) / 2, (plan.sheet.height + height) / 2};
 
   // The hairlines run from the left labels to the right labels, between
   // the digits of row 5k - 1 and row 5k.
   const double advance = width / data_line_chars;
-  const double gap =
-      (table_line_step - digit_height_em * table_face.size) / 2;
+  const double gap = (table_line_step - digit_height_em * table_face.size) / 2;
   cairo_set_source_rgb(cr, aid_grey, aid_grey, aid_grey);
   cairo_set_line_width(cr, aid_width);
   // Data row r stands on line 3 + r of the page, after the degrees, the
@@ -161,12 +175,16 @@ void cover(typesetter &ts, const book_plan &plan) {
   double y = area.top + 40;
   y += ts.set({sans_face, 30, true}, "H.O. 211", area.left, y, width,
               align::centre, ink::text);
-  y += ts.set({serif_face, 15}, "Table of log cosecants and log secants\nfor sight reduction by the Ageton method",
-              area.left, y + 6, width, align::centre, ink::text) + 30;
+  y += ts.set({serif_face, 15},
+              "Table of log cosecants and log secants\nfor sight reduction by "
+              "the Ageton method",
+              area.left, y + 6, width, align::centre, ink::text) +
+       30;
   y += ts.set({sans_face, 16, true}, plan.edition(), area.left, y, width,
               align::centre, ink::text);
   y += ts.set({serif_face, 11}, plan.interval(), area.left, y + 4, width,
-              align::centre, ink::text) + 30;
+              align::centre, ink::text) +
+       30;
 
   y += ts.set(prose,
               "For every angle below 90\u00B0 the table gives A = 100,000 "
@@ -178,13 +196,18 @@ void cover(typesetter &ts, const book_plan &plan) {
               "the supplements (180\u00B0 less the angle): A and B are the "
               "same for an angle and its supplement. A of 0\u00B0 has no "
               "finite value and stands as 999999.",
-              area.left, y, width, align::left, ink::text, true) + 24;
+              area.left, y, width, align::left, ink::text, true) +
+       24;
 
   // The contents: the parts, then each band with its pages.
-  y += ts.set(heading, "Contents", area.left, y, width, align::left, ink::text) + 6;
+  y +=
+      ts.set(heading, "Contents", area.left, y, width, align::left, ink::text) +
+      6;
   const double page_col = area.right - 100;
-  const auto contents_line = [&](const type_style &style, const std::string &what,
-                                 const std::string &bottom, const std::string &pages) {
+  const auto contents_line = [&](const type_style &style,
+                                 const std::string &what,
+                                 const std::string &bottom,
+                                 const std::string &pages) {
     ts.set(style, what, area.left + 12, y, 200, align::left, ink::text);
     ts.set(style, bottom, area.left + 150, y, 200, align::left, ink::text);
     y += ts.set(style, pages, page_col, y, 100, align::right, ink::text) + 1.5;
@@ -194,8 +217,9 @@ void cover(typesetter &ts, const book_plan &plan) {
                          : "pages " + std::to_string(first) + "\u2013" +
                                std::to_string(last);
   };
-  contents_line(figures_bold, "Instructions", "",
-                pages(plan.first_instruction_page(), plan.first_table_page() - 1));
+  contents_line(
+      figures_bold, "Instructions", "",
+      pages(plan.first_instruction_page(), plan.first_table_page() - 1));
   y += 4;
   contents_line(figures_bold, "The table: top degrees", "bottom degrees", "");
   const std::int32_t per_band = pages_per_band(plan.table.row_step);
@@ -204,31 +228,36 @@ void cover(typesetter &ts, const book_plan &plan) {
                   pages(plan.book_page(band * per_band),
                         plan.book_page(band * per_band + per_band - 1)));
   y += 4;
-  contents_line(figures_bold, "Work form", "", pages(plan.form_page(), plan.form_page()));
+  contents_line(figures_bold, "Work form", "",
+                pages(plan.form_page(), plan.form_page()));
 
-  const std::string program = plan.table.row_step == 60 ? "tirno" : "tirnoa";
+  const std::string program =
+      plan.table.row_step == arcsec_per_minute ? "tirno" : "tirnoa";
   ts.set(figures_style,
-         "Table written by " + program + ", typeset by tirno-pdf " TIRNO_VERSION ".",
-         area.left, area.bottom - ts.line_height(figures_style), width, align::centre,
-         ink::text);
+         "Table written by " + program +
+             ", typeset by tirno-pdf " TIRNO_VERSION ".",
+         area.left, area.bottom - ts.line_height(figures_style), width,
+         align::centre, ink::text);
   cairo_show_page(ts.cr());
 }
 
 // Appends what cairo writes to the string in closure.
 cairo_status_t append(void *closure, const unsigned char *data,
                       unsigned int length) {
-  static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
+  static_cast<std::string *>(closure)->append(
+      reinterpret_cast<const char *>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
 
 std::string_view book_plan::edition() const {
-  return table.row_step == 60 ? "Whole-minute edition" : "Fifth-minute edition";
+  return table.row_step == arcsec_per_minute ? "Whole-minute edition"
+                                             : "Fifth-minute edition";
 }
 
 std::string_view book_plan::interval() const {
-  return table.row_step == 60
+  return table.row_step == arcsec_per_minute
              ? "one row for every minute of arc"
              : "one row for every fifth of a minute of arc (0\u2032.2)";
 }
@@ -244,7 +273,8 @@ void page_furniture(typesetter &ts, const book_plan &plan, std::int32_t page,
   const double head_y = block.top - 6 - ts.line_height(running_head);
   const std::string left = "H.O. 211 \u00B7 " + std::string(plan.edition());
   ts.set(running_head, left, block.left, head_y, width, align::left, ink::text);
-  ts.set(running_head, right, block.left, head_y, width, align::right, ink::text);
+  ts.set(running_head, right, block.left, head_y, width, align::right,
+         ink::text);
   ts.set(running_head, std::to_string(page), block.left, block.bottom + 6,
          width, page % 2 == 1 ? align::right : align::left, ink::text);
 }
@@ -260,12 +290,16 @@ std::string write_book(const results_table &table, const sight_figures &figures,
   const std::string title = "H.O. 211 table, " + edition;
   const std::string subject =
       "A = log cosec and B = log sec of every angle below 90\u00B0, " +
-      std::string(plan.interval()) + ", with instructions for the Ageton method";
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, subject.c_str());
+      std::string(plan.interval()) +
+      ", with instructions for the Ageton method";
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                 title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
+                                 subject.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
                                  "tirno-pdf " TIRNO_VERSION);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, created.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
+                                 created.c_str());
 
   cairo_t *cr = cairo_create(surface);
   {
@@ -273,7 +307,8 @@ std::string write_book(const results_table &table, const sight_figures &figures,
     plan.instruction_pages = set_instructions(ts, plan, figures, ink::none);
     cover(ts, plan);
     set_instructions(ts, plan, figures, ink::text);
-    for (std::int32_t page = 0; page < table.pages; ++page) table_page(ts, plan, page);
+    for (std::int32_t page = 0; page < table.pages; ++page)
+      table_page(ts, plan, page);
     set_work_form(ts, plan);
   }
   cairo_destroy(cr);

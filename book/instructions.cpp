@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "book.hpp"
+#include "page_geometry.hpp"
 
 namespace book {
 
@@ -59,8 +60,8 @@ class flow {
   // A block of text across the page, indented by indent; returns its top.
   double text(const type_style &style, const std::string &markup,
               double indent = 0, double after = paragraph_gap) {
-    const double h = ts_.set(style, markup, 0, 0, width() - indent,
-                             align::left, ink::none, true);
+    const double h = ts_.set(style, markup, 0, 0, width() - indent, align::left,
+                             ink::none, true);
     const double top = place(h + after);
     ts_.set(style, markup, area_.left + indent, top, width() - indent,
             align::left, mode_, true);
@@ -203,12 +204,16 @@ std::string at_book_pages(const book_plan &plan, const std::string &place) {
   std::string out;
   std::size_t at = 0;
   const std::string word = "page ";
-  for (std::size_t found; (found = place.find(word, at)) != std::string::npos;) {
+  for (std::size_t found;
+       (found = place.find(word, at)) != std::string::npos;) {
     std::size_t end = found + word.size();
-    while (end < place.size() && std::isdigit(static_cast<unsigned char>(place[end]))) ++end;
+    while (end < place.size() &&
+           std::isdigit(static_cast<unsigned char>(place[end])))
+      ++end;
     out += place.substr(at, found + word.size() - at);
     if (end > found + word.size())
-      out += std::to_string(plan.book_page(std::stoi(place.substr(found + word.size())) - 1));
+      out += std::to_string(
+          plan.book_page(std::stoi(place.substr(found + word.size())) - 1));
     at = end;
   }
   return out + place.substr(at);
@@ -216,41 +221,51 @@ std::string at_book_pages(const book_plan &plan, const std::string &place) {
 
 // The worked example, every value and place from the table of this book.
 void example(flow &f, const book_plan &plan, const sight_figures &figures) {
-  const int decimals = plan.table.row_step == 60 ? 0 : 1;
+  const int decimals =
+      plan.table.row_step == geometry::arcsec_per_minute ? 0 : 1;
   const auto angle = [&](double seconds) {
-    return format_angle(static_cast<std::int32_t>(std::lround(std::fabs(seconds))), decimals);
+    return format_angle(
+        static_cast<std::int32_t>(std::lround(std::fabs(seconds))), decimals);
   };
   f.head("A worked sight");
-  f.text(prose, "Assumed position " + angle(worked_example.latitude) +
-                    " N; a body of declination " + angle(worked_example.declination) +
-                    " N at local hour angle " + angle(worked_example.lha) + ", so t = " +
-                    angle(worked_example.lha) +
-                    " W. Every value is read from the table pages of this book; "
-                    "each stands at the page, column and row shown.");
-  std::vector<std::vector<std::string>> cells{{"step", "value", "where it stands"}};
+  f.text(prose,
+         "Assumed position " + angle(worked_example.latitude) +
+             " N; a body of declination " + angle(worked_example.declination) +
+             " N at local hour angle " + angle(worked_example.lha) +
+             ", so t = " + angle(worked_example.lha) +
+             " W. Every value is read from the table pages of this book; "
+             "each stands at the page, column and row shown.");
+  std::vector<std::vector<std::string>> cells{
+      {"step", "value", "where it stands"}};
   for (const worksheet_line &line : figures.example)
     cells.push_back({escaped(with_k_l(line.step)), escaped(line.value),
                      escaped(with_k_l(at_book_pages(plan, line.place)))});
   const double w = f.width();
   table(f, figures_style, figures_bold,
-        {{0, 0.29 * w, align::left}, {0.29 * w, 0.15 * w, align::right},
+        {{0, 0.29 * w, align::left},
+         {0.29 * w, 0.15 * w, align::right},
          {0.47 * w, 0.53 * w, align::left}},
         cells);
   const direct_answer direct = direct_sight(worked_example);
-  f.text(prose, "By the direct formulas, sin Hc = sin L sin d + cos L cos d cos t "
-                "and the azimuth from the same triangle: Hc = " +
-                    format_angle(static_cast<std::int32_t>(std::lround(direct.hc)), 1) +
-                    ", Zn = " +
-                    format_angle(static_cast<std::int32_t>(std::lround(direct.zn)), 1) + ".");
+  f.text(
+      prose,
+      "By the direct formulas, sin Hc = sin L sin d + cos L cos d cos t "
+      "and the azimuth from the same triangle: Hc = " +
+          format_angle(static_cast<std::int32_t>(std::lround(direct.hc)), 1) +
+          ", Zn = " +
+          format_angle(static_cast<std::int32_t>(std::lround(direct.zn)), 1) +
+          ".");
 }
 
 // A number with its thousands separated by commas.
 std::string thousands(std::int64_t n) {
   std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  for (std::size_t at = digits.size(); at > 3; at -= 3)
+    digits.insert(at - 3, ",");
   return digits;
 }
 
+// value with decimals digits after the point.
 std::string fixed(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -261,8 +276,8 @@ std::string fixed(double value, int decimals) {
 void accuracy(flow &f, const sight_figures &figures) {
   f.head("How good a reduction with this table is");
   f.text(prose,
-         thousands(published_sights) +
-             " random sights (seed " + std::to_string(published_seed) +
+         thousands(published_sights) + " random sights (seed " +
+             std::to_string(published_seed) +
              ") reduced with this edition: observers uniform on the sphere "
              "between latitudes 0\u00B0 and 70\u00B0, north and south; bodies "
              "uniform on the celestial sphere; only sights whose true altitude "
@@ -271,26 +286,28 @@ void accuracy(flow &f, const sight_figures &figures) {
              "angle.");
   const double w = f.width();
   const std::vector<column> columns{
-      {0, 0.13 * w, align::left},          {0.13 * w, 0.12 * w, align::right},
-      {0.25 * w, 0.11 * w, align::right},  {0.36 * w, 0.13 * w, align::right},
-      {0.49 * w, 0.11 * w, align::right},  {0.60 * w, 0.13 * w, align::right},
-      {0.73 * w, 0.13 * w, align::right},  {0.86 * w, 0.14 * w, align::right}};
+      {0, 0.13 * w, align::left},         {0.13 * w, 0.12 * w, align::right},
+      {0.25 * w, 0.11 * w, align::right}, {0.36 * w, 0.13 * w, align::right},
+      {0.49 * w, 0.11 * w, align::right}, {0.60 * w, 0.13 * w, align::right},
+      {0.73 * w, 0.13 * w, align::right}, {0.86 * w, 0.14 * w, align::right}};
   for (const char *method : {"nearest", "interpolated"}) {
     f.text(figures_bold,
-           std::string(method) == "nearest" ? "Every angle from the nearest entry"
-                                            : "B(R) interpolated from A(R)",
+           std::string(method) == "nearest"
+               ? "Every angle from the nearest entry"
+               : "B(R) interpolated from A(R)",
            0, 1);
     std::vector<std::vector<std::string>> cells{
-        {"t", "sights", "Hc RMS", "Hc &gt; 0.5\u2032",
-         "Hc max", "Zn RMS", "Zn &gt; 0.5\u00B0", "Zn max"}};
+        {"t", "sights", "Hc RMS", "Hc &gt; 0.5\u2032", "Hc max", "Zn RMS",
+         "Zn &gt; 0.5\u00B0", "Zn max"}};
     for (const accuracy_row &row : figures.accuracy)
       if (row.method == method)
-        cells.push_back({row.band == "all" ? row.band : row.band + "\u00B0",
-                         thousands(row.sights), fixed(row.alt_rms, 2) + "\u2032",
-                         fixed(row.alt_over_half_pct, 2) + " %",
-                         fixed(row.alt_max, 1) + "\u2032", fixed(row.az_rms, 1) + "\u2032",
-                         fixed(row.az_over_half_deg_pct, 2) + " %",
-                         fixed(row.az_max_deg, 1) + "\u00B0"});
+        cells.push_back(
+            {row.band == "all" ? row.band : row.band + "\u00B0",
+             thousands(row.sights), fixed(row.alt_rms, 2) + "\u2032",
+             fixed(row.alt_over_half_pct, 2) + " %",
+             fixed(row.alt_max, 1) + "\u2032", fixed(row.az_rms, 1) + "\u2032",
+             fixed(row.az_over_half_deg_pct, 2) + " %",
+             fixed(row.az_max_deg, 1) + "\u00B0"});
     table(f, figures_style, figures_bold, columns, cells);
   }
 }
@@ -311,25 +328,38 @@ void set_work_form(typesetter &ts, const book_plan &plan) {
   const box area = prose_box(plan.sheet);
   const double width = area.right - area.left;
   double y = area.top;
-  y += ts.set(heading, "Work form", area.left, y, width, align::left, ink::text) + 4;
-  y += ts.set(prose,
-              "The five steps of the Ageton method, for three sights. Enter t, d "
-              "and K~L at the nearest row; take each angle from the entry whose A "
-              "is nearest the sum.",
-              area.left, y, width, align::left, ink::text) + 10;
+  y += ts.set(heading, "Work form", area.left, y, width, align::left,
+              ink::text) +
+       4;
+  y += ts.set(
+           prose,
+           "The five steps of the Ageton method, for three sights. Enter t, d "
+           "and K~L at the nearest row; take each angle from the entry whose A "
+           "is nearest the sum.",
+           area.left, y, width, align::left, ink::text) +
+       10;
 
-  const char *const lines[] = {
-      "Body, date and time",        "L, latitude (N or S)",
-      "d, declination (N or S)",    "LHA",
-      "t (E or W)",                 "A(t)",
-      "B(d)",                       "1.  A(R) = A(t) + B(d)",
-      "R",                          "B(R)",
-      "A(d)",                       "2.  A(K) = A(d) \u2212 B(R)",
-      "K, named as d",              "3.  K~L (same: difference; contrary: sum)",
-      "B(K~L)",                     "4.  A(Hc) = B(R) + B(K~L)",
-      "Hc",                         "B(Hc)",
-      "5.  A(Z) = A(R) \u2212 B(Hc)", "Z",
-      "Zn"};
+  const char *const lines[] = {"Body, date and time",
+                               "L, latitude (N or S)",
+                               "d, declination (N or S)",
+                               "LHA",
+                               "t (E or W)",
+                               "A(t)",
+                               "B(d)",
+                               "1.  A(R) = A(t) + B(d)",
+                               "R",
+                               "B(R)",
+                               "A(d)",
+                               "2.  A(K) = A(d) \u2212 B(R)",
+                               "K, named as d",
+                               "3.  K~L (same: difference; contrary: sum)",
+                               "B(K~L)",
+                               "4.  A(Hc) = B(R) + B(K~L)",
+                               "Hc",
+                               "B(Hc)",
+                               "5.  A(Z) = A(R) \u2212 B(Hc)",
+                               "Z",
+                               "Zn"};
   constexpr std::size_t count = std::size(lines);
   const double foot = 4 * ts.line_height(figures_style);
   const double step = std::min(28.0, (area.bottom - foot - y) / (count + 1));
@@ -339,8 +369,9 @@ void set_work_form(typesetter &ts, const book_plan &plan) {
   // Column heads, then one ruled row a quantity.
   for (int sight = 0; sight < 3; ++sight)
     ts.set(figures_bold, "Sight " + std::to_string(sight + 1),
-           area.left + label_width + sight * sight_width, y + step - 4 - ts.line_height(figures_bold),
-           sight_width, align::centre, ink::text);
+           area.left + label_width + sight * sight_width,
+           y + step - 4 - ts.line_height(figures_bold), sight_width,
+           align::centre, ink::text);
   y += step;
   cairo_set_line_width(cr, 0.5);
   for (std::size_t line = 0; line <= count; ++line) {
@@ -355,12 +386,14 @@ void set_work_form(typesetter &ts, const book_plan &plan) {
   cairo_stroke(cr);
   for (std::size_t line = 0; line < count; ++line)
     ts.set(figures_style, lines[line], area.left + 2,
-           y + static_cast<double>(line) * step + (step - ts.line_height(figures_style)) / 2,
+           y + static_cast<double>(line) * step +
+               (step - ts.line_height(figures_style)) / 2,
            label_width - 4, align::left, ink::text);
   y += static_cast<double>(count) * step + 6;
   ts.set(figures_style,
-         "Zn: latitude north, t west: 360\u00B0 \u2212 Z; t east: Z. Latitude south, "
-         "t west: 180\u00B0 + Z; t east: 180\u00B0 \u2212 Z. A(Z) of 0 or less: Z = 90\u00B0.",
+         "Zn: latitude north, t west: 360\u00B0 \u2212 Z; t east: Z. "
+         "Latitude south, t west: 180\u00B0 + Z; t east: 180\u00B0 \u2212 Z. "
+         "A(Z) of 0 or less: Z = 90\u00B0.",
          area.left, y, width, align::left, ink::text);
   page_furniture(ts, plan, plan.form_page(), "Work form", area);
   cairo_show_page(cr);

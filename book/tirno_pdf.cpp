@@ -104,7 +104,8 @@ int replace_file(const std::string &output, const std::string &bytes) {
   }
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temp.c_str(), output.c_str()) != 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), output.c_str()) != 0)
+    error = errno;
   if (error != 0) unlink(temp.c_str());
   hold_signals(false);
   return error;
@@ -128,7 +129,8 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(optarg, "letter") == 0) {
           sheet = book::letter;
         } else {
-          std::fprintf(stderr, "%s: paper '%s': not a4 or letter\n", program, optarg);
+          std::fprintf(stderr, "%s: paper '%s': not a4 or letter\n", program,
+                       optarg);
           usage_hint();
           return 2;
         }
@@ -143,14 +145,16 @@ int main(int argc, char **argv) {
         if (optopt == 'p')
           std::fprintf(stderr, "%s: option -p needs a4 or letter\n", program);
         else
-          std::fprintf(stderr, "%s: unknown option '%s'\n", program, argv[optind - 1]);
+          std::fprintf(stderr, "%s: unknown option '%s'\n", program,
+                       argv[optind - 1]);
         usage_hint();
         return 2;
     }
   }
   if (argc - optind < 1 || argc - optind > 2) {
-    std::fprintf(stderr, "%s: %s\n", program,
-                 argc - optind < 1 ? "no results file named" : "too many arguments");
+    std::fprintf(
+        stderr, "%s: %s\n", program,
+        argc - optind < 1 ? "no results file named" : "too many arguments");
     usage_hint();
     return 2;
   }
@@ -166,7 +170,9 @@ int main(int argc, char **argv) {
 
   std::string created;
   if (!creation_date(created)) {
-    std::fprintf(stderr, "%s: SOURCE_DATE_EPOCH: not a whole number of seconds\n", program);
+    std::fprintf(stderr,
+                 "%s: SOURCE_DATE_EPOCH: not a whole number of seconds\n",
+                 program);
     return 1;
   }
   if (const std::string reason = book::check_faces(); !reason.empty()) {
@@ -187,13 +193,16 @@ int main(int argc, char **argv) {
       worksheet(reduce_sight(index, worked_example, false)),
       measure_accuracy(index, published_sights, published_seed)};
   std::string pdf;
-  if (const std::string failure = book::write_book(table, figures, sheet, created, pdf);
+  if (const std::string failure =
+          book::write_book(table, figures, sheet, created, pdf);
       !failure.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program, output.c_str(), failure.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", program, output.c_str(),
+                 failure.c_str());
     return 1;
   }
   if (const int error = replace_file(output, pdf); error != 0) {
-    std::fprintf(stderr, "%s: %s: %s\n", program, output.c_str(), std::strerror(error));
+    std::fprintf(stderr, "%s: %s: %s\n", program, output.c_str(),
+                 std::strerror(error));
     return 1;
   }
   return 0;

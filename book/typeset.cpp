@@ -19,8 +19,7 @@ struct free_description {
     pango_font_description_free(d);
   }
 };
-using description_ptr =
-    std::unique_ptr<PangoFontDescription, free_description>;
+using description_ptr = std::unique_ptr<PangoFontDescription, free_description>;
 
 description_ptr describe(const char *face, double size, bool bold) {
   description_ptr d(pango_font_description_new());
@@ -82,19 +81,21 @@ void typesetter::prepare(const type_style &style, std::string_view text,
       layout_, describe(style.face, style.size, style.bold).get());
   pango_layout_set_attributes(layout_, nullptr);
   if (markup)
-    pango_layout_set_markup(layout_, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_markup(layout_, text.data(),
+                            static_cast<int>(text.size()));
   else
     pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
-  pango_layout_set_width(layout_, width < 0 ? -1
-                                            : static_cast<int>(width * PANGO_SCALE));
+  pango_layout_set_width(
+      layout_, width < 0 ? -1 : static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
-  pango_layout_set_alignment(layout_, how == align::left     ? PANGO_ALIGN_LEFT
-                                      : how == align::centre ? PANGO_ALIGN_CENTER
-                                                             : PANGO_ALIGN_RIGHT);
+  pango_layout_set_alignment(layout_, how == align::left ? PANGO_ALIGN_LEFT
+                                      : how == align::centre
+                                          ? PANGO_ALIGN_CENTER
+                                          : PANGO_ALIGN_RIGHT);
 }
 
-double typesetter::set(const type_style &style, std::string_view text,
-                       double x, double y, double width, align how, ink mode,
+double typesetter::set(const type_style &style, std::string_view text, double x,
+                       double y, double width, align how, ink mode,
                        bool markup) {
   prepare(style, text, width, how, markup);
   if (mode != ink::none) {
@@ -131,13 +132,10 @@ double typesetter::line_height(const type_style &style) {
 }
 
 std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
+  gchar *markup =
+      g_markup_escape_text(text.data(), static_cast<gssize>(text.size()));
+  std::string out(markup);
+  g_free(markup);
   return out;
 }
 

@@ -69,9 +69,8 @@ class typesetter {
   //   mode    what the setting leaves on the page
   // Returned:
   //   the height of the set text, points.
-  double set(const type_style &style, std::string_view text, double x,
-             double y, double width, align how, ink mode,
-             bool markup = false);
+  double set(const type_style &style, std::string_view text, double x, double y,
+             double width, align how, ink mode, bool markup = false);
 
   // The width of text on one line, points.
   double width_of(const type_style &style, std::string_view text);
@@ -89,7 +88,7 @@ class typesetter {
   PangoLayout *layout_;
 };
 
-// The text of a pango markup fragment with &, < and > escaped.
+// text as pango markup: &, <, >, ' and " escaped.
 std::string escaped(std::string_view text);
 
 }  // namespace book
