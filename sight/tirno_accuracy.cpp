@@ -73,12 +73,12 @@ void print_table(const std::vector<accuracy_row> &rows,
       table.row_step == 60 ? "whole-minute edition" : "fifth-minute edition",
       sights, seed);
   std::printf(
-      "method        t band    sights   altitude: RMS  >0.5\u2032    max   "
-      "azimuth: RMS  >0.5\u00b0    max\n"
-      "                                          (\u2032)    (%%)    (\u2032)"
-      "             (\u2032)    (%%)    (\u00b0)\n");
+      "method        t band    sights    alt RMS  alt >0.5\u2032    alt max"
+      "     az RMS   az >0.5\u00b0     az max\n"
+      "                                      (\u2032)        (%%)        (\u2032)"
+      "        (\u2032)        (%%)        (\u00b0)\n");
   for (const accuracy_row &r : rows)
-    std::printf("%-12s  %-6s  %8lld  %15.2f %6.2f %6.2f  %14.2f %6.2f %6.2f\n",
+    std::printf("%-12s  %-6s  %8lld  %9.2f  %9.2f  %9.2f  %9.2f  %9.2f  %9.2f\n",
                 r.method.c_str(), r.band.c_str(),
                 static_cast<long long>(r.sights), r.alt_rms,
                 r.alt_over_half_pct, r.alt_max, r.az_rms,
