@@ -132,13 +132,15 @@ class sight_table {
 //   table        a results file of either edition, indexed
 //   sight        the sight
 //   interpolate  interpolate B(R) from A(R) between the two entries that
-//                bracket it, rounded to a whole unit
+//                bracket it, rounded to a whole unit (R is then the nearer
+//                of the two); where A(R) is printed, its entry's B stands
 // Returned:
 //   every step of the reduction; below_horizon when K ~ L reaches 90°
 //   (then the steps after 3 are not taken).
 // Notes:
 //   t = LHA for LHA up to 180° (west), else 360° - LHA (east).  t, d and
-//   K ~ L are entered at the nearest row, a tie to the larger.  Each other
+//   K ~ L are entered at the nearest row, a tie to the larger; a d within
+//   half a row of 90° at the last row.  Each other
 //   angle is taken from the entry whose A is nearest the computed value.
 //   K takes the name of d; K ~ L is the difference for the same name, the
 //   sum for contrary names; K is read at the bottom when t exceeds 90°, Z
