@@ -114,13 +114,14 @@ int flush_to_disk(int fd) {
   return fsync(fd);
 }
 
-// Moves fd above standard error, so that no write to a standard stream
-// that was closed when the program started can reach it; fd is closed
-// either way.  Returns the descriptor, or -1 with errno set.  F_DUPFD says
-// EINVAL when the descriptor limit is at or below its floor: that is a
-// descriptor limit, and reported as one.
+// Moves fd, the result of an open, above standard error, so that no write
+// to a standard stream that was closed when the program started can reach
+// it; fd is closed either way.  Returns the descriptor, or -1 with errno
+// set, as it is if the open failed.  F_DUPFD says EINVAL when the
+// descriptor limit is at or below its floor: that is a descriptor limit,
+// and reported as one.
 int above_stderr(int fd) {
-  if (fd > STDERR_FILENO) return fd;
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
   const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   const int error = errno == EINVAL ? EMFILE : errno;
   close(fd);

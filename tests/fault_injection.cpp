@@ -7,6 +7,8 @@
 //
 //   no_tmpfile       an open with O_TMPFILE fails with EOPNOTSUPP, as on a
 //                    file system without unnamed files
+//   unreadable_dir   an open of a directory fails with EACCES, as for a
+//                    directory with write and search permission only
 //   short_writes     a write above standard error passes at most 1,000
 //                    bytes
 //   interrupted_writes  every other write above standard error fails with
@@ -72,12 +74,18 @@ bool is_type(int fd, mode_t type) {
   return fstat(fd, &status) == 0 && (status.st_mode & S_IFMT) == type;
 }
 
+// Whether the open flags ask for an unnamed file.
+bool unnamed_file(int flags) {
+#ifdef O_TMPFILE
+  return (flags & O_TMPFILE) == O_TMPFILE;
+#else
+  return false;
+#endif
+}
+
 // Whether the open flags take a mode argument.
 bool takes_mode(int flags) {
-#ifdef O_TMPFILE
-  if ((flags & O_TMPFILE) == O_TMPFILE) return true;
-#endif
-  return (flags & O_CREAT) != 0;
+  return unnamed_file(flags) || (flags & O_CREAT) != 0;
 }
 
 // Opens as the next function called name does, with the mode from args
@@ -86,16 +94,17 @@ int open_with_faults(const char *name, const char *path, int flags,
                      va_list args) {
   const mode_t mode =
       takes_mode(flags) ? static_cast<mode_t>(va_arg(args, int)) : 0;
-#ifdef O_TMPFILE
-  if ((flags & O_TMPFILE) == O_TMPFILE && fault("no_tmpfile")) {
+  const bool unnamed = unnamed_file(flags);
+  if (unnamed && fault("no_tmpfile")) {
     errno = EOPNOTSUPP;
     return -1;
   }
-#endif
+  if (!unnamed && (flags & O_DIRECTORY) != 0 && fault("unreadable_dir")) {
+    errno = EACCES;
+    return -1;
+  }
   const int fd = next<int(const char *, int, ...)>(name)(path, flags, mode);
-#ifdef O_TMPFILE
-  if (fd >= 0 && (flags & O_TMPFILE) == O_TMPFILE) stop_at("stop_at_create");
-#endif
+  if (fd >= 0 && unnamed) stop_at("stop_at_create");
   return fd;
 }
 
