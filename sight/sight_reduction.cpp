@@ -3,6 +3,7 @@
 #include "sight_reduction.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numbers>
 
@@ -68,41 +69,36 @@ std::int32_t rounded_quotient(std::int64_t num, std::int64_t den) {
                                    (2 * den));
 }
 
-// Whether an entry's A is above a value: true for the entries that stand
-// before it in angle order.
-bool a_above(const printed_entry *e, std::int32_t a) { return e->a > a; }
-
 }  // namespace
 
 sight_table::sight_table(const results_table &table) : table_(table) {
-  for (std::int32_t angle = 0; angle < right_angle; angle += table.row_step)
+  for (std::int32_t angle = 0; angle < right_angle; angle += table.row_step) {
     by_angle_.push_back(&table.at(angle));
+    a_by_angle_.push_back(table.at(angle).a);
+  }
 }
 
 const printed_entry &sight_table::nearest_a(std::int32_t a) const {
   // A never rises with the angle.  Find the first entry with A at or below
   // a, choose between it and the one before, then the middle of the
   // entries that print the chosen A.
-  const auto a_below = [](std::int32_t v, const printed_entry *e) {
-    return v > e->a;
-  };
-  const auto first = by_angle_.begin(), last = by_angle_.end();
-  auto at = std::lower_bound(first, last, a, a_above);
-  if (at == last || (at != first && (*(at - 1))->a - a < a - (*at)->a)) --at;
-  const std::int32_t chosen = (*at)->a;
-  const auto run_begin = std::lower_bound(first, last, chosen, a_above);
-  const auto run_end = std::upper_bound(first, last, chosen, a_below);
-  return **(run_begin + (run_end - run_begin - 1) / 2);
+  const auto first = a_by_angle_.begin(), last = a_by_angle_.end();
+  auto at = std::lower_bound(first, last, a, std::greater<>());
+  if (at == last || (at != first && *(at - 1) - a < a - *at)) --at;
+  const auto [run_begin, run_end] =
+      std::equal_range(first, last, *at, std::greater<>());
+  return *by_angle_[static_cast<std::size_t>(run_begin - first +
+                                             (run_end - run_begin - 1) / 2)];
 }
 
 bool sight_table::bracket_a(std::int32_t a, const printed_entry *&first,
                             const printed_entry *&second) const {
-  const auto at = std::lower_bound(by_angle_.begin(), by_angle_.end(), a,
-                                   a_above);
-  if (at == by_angle_.begin() || at == by_angle_.end() || (*at)->a == a)
-    return false;
-  first = *(at - 1);
-  second = *at;
+  const auto begin = a_by_angle_.begin();
+  const auto at = std::lower_bound(begin, a_by_angle_.end(), a, std::greater<>());
+  if (at == begin || at == a_by_angle_.end() || *at == a) return false;
+  const auto index = static_cast<std::size_t>(at - begin);
+  first = by_angle_[index - 1];
+  second = by_angle_[index];
   return true;
 }
 

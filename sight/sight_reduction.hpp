@@ -124,7 +124,8 @@ class sight_table {
 
  private:
   const results_table &table_;
-  std::vector<const printed_entry *> by_angle_;
+  std::vector<const printed_entry *> by_angle_;  // the entries by angle
+  std::vector<std::int32_t> a_by_angle_;        // and their A, for searching
 };
 
 // reduce_sight
