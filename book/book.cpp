@@ -304,7 +304,12 @@ std::string write_book(const results_table &table, const sight_figures &figures,
   cairo_t *cr = cairo_create(surface);
   {
     typesetter ts(cr);
-    plan.instruction_pages = set_instructions(ts, plan, figures, ink::none);
+    // The worked sight quotes the table's page numbers, which follow the
+    // instructions' pages: count them until the count holds.
+    for (std::int32_t counted = -1; counted != plan.instruction_pages;) {
+      counted = plan.instruction_pages;
+      plan.instruction_pages = set_instructions(ts, plan, figures, ink::none);
+    }
     cover(ts, plan);
     set_instructions(ts, plan, figures, ink::text);
     for (std::int32_t page = 0; page < table.pages; ++page)

@@ -17,7 +17,7 @@ namespace book {
 // What the book says beyond the table: the worked example and the
 // accuracy study, both reduced from the same table.
 struct sight_figures {
-  std::vector<worksheet_line> example;
+  reduced_sight example;
   std::vector<accuracy_row> accuracy;
 };
 

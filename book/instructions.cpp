@@ -198,27 +198,6 @@ void rules(flow &f) {
   }
 }
 
-// The place strings of the worksheet count the table pages from 1; the
-// book shows them at its own page numbers.
-std::string at_book_pages(const book_plan &plan, const std::string &place) {
-  std::string out;
-  std::size_t at = 0;
-  const std::string word = "page ";
-  for (std::size_t found;
-       (found = place.find(word, at)) != std::string::npos;) {
-    std::size_t end = found + word.size();
-    while (end < place.size() &&
-           std::isdigit(static_cast<unsigned char>(place[end])))
-      ++end;
-    out += place.substr(at, found + word.size() - at);
-    if (end > found + word.size())
-      out += std::to_string(
-          plan.book_page(std::stoi(place.substr(found + word.size())) - 1));
-    at = end;
-  }
-  return out + place.substr(at);
-}
-
 // The worked example, every value and place from the table of this book.
 void example(flow &f, const book_plan &plan, const sight_figures &figures) {
   const int decimals =
@@ -237,9 +216,10 @@ void example(flow &f, const book_plan &plan, const sight_figures &figures) {
              "each stands at the page, column and row shown.");
   std::vector<std::vector<std::string>> cells{
       {"step", "value", "where it stands"}};
-  for (const worksheet_line &line : figures.example)
+  for (const worksheet_line &line :
+       worksheet(figures.example, plan.first_table_page()))
     cells.push_back({escaped(with_k_l(line.step)), escaped(line.value),
-                     escaped(with_k_l(at_book_pages(plan, line.place)))});
+                     escaped(with_k_l(line.place))});
   const double w = f.width();
   table(f, figures_style, figures_bold,
         {{0, 0.29 * w, align::left},
@@ -272,7 +252,8 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
-// The accuracy of the method with this edition, both ways of taking B(R).
+// The accuracy of the method with this edition, both ways of taking B(R),
+// each figure to the decimals that the README's Accuracy tables give it.
 void accuracy(flow &f, const sight_figures &figures) {
   f.head("How good a reduction with this table is");
   f.text(prose,
@@ -304,10 +285,10 @@ void accuracy(flow &f, const sight_figures &figures) {
         cells.push_back(
             {row.band == "all" ? row.band : row.band + "\u00B0",
              thousands(row.sights), fixed(row.alt_rms, 2) + "\u2032",
-             fixed(row.alt_over_half_pct, 2) + " %",
+             fixed(row.alt_over_half_pct, 1) + " %",
              fixed(row.alt_max, 1) + "\u2032", fixed(row.az_rms, 1) + "\u2032",
              fixed(row.az_over_half_deg_pct, 2) + " %",
-             fixed(row.az_max_deg, 1) + "\u00B0"});
+             fixed(row.az_max_deg, 2) + "\u00B0"});
     table(f, figures_style, figures_bold, columns, cells);
   }
 }

@@ -190,7 +190,7 @@ int main(int argc, char **argv) {
 
   const sight_table index(table);
   const book::sight_figures figures{
-      worksheet(reduce_sight(index, worked_example, false)),
+      reduce_sight(index, worked_example, false),
       measure_accuracy(index, published_sights, published_seed)};
   std::string pdf;
   if (const std::string failure =

@@ -12,6 +12,7 @@
 set -eu
 . "$(dirname "$0")/checks.sh"
 tirno=$1 tirnoa=$2 tirno_pdf=$3
+readme=$(cd "$(dirname "$0")/.." && pwd)/README.md
 
 # Under LeakSanitizer, fontconfig's caches, kept for the life of the
 # process, are not leaks of the program's.
@@ -104,6 +105,20 @@ check_book() {
     pdf_page "$pdf" "$at" | sed 1d | grep -q " $degree " ||
       fail "$pdf: page $at does not show $degree"
   done <bands
+
+  # The accuracy study, row for row and figure for figure as the README's
+  # Accuracy section prints it for this edition.
+  heading="Whole-minute edition, \`$name.dat\`:"
+  [ "$name" = tirnoa ] && heading="Fifth-minute edition, \`$name.dat\`:"
+  awk -v heading="$heading" '$0 == heading { on = 1; next } on && /^\| (nearest|interpolated) \|/ { print; seen = 1; next } seen { exit }' \
+    "$readme" | sed 's/^| [a-z]* | //; s/ |$//; s/ | / /g' >want
+  page=2
+  while [ "$page" -lt "$first" ]; do
+    pdf_page "$pdf" "$page"
+    page=$((page + 1))
+  done | grep -E '^ *([0-9]+-[0-9]+°|all) ' | sed 's/[°′%]//g; s/^ *//; s/  */ /g; s/ $//' >got
+  [ "$(wc -l <want)" -eq 24 ] && cmp -s want got ||
+    fail "$pdf: the accuracy study is not the README's: $(diff want got | head -5)"
 
   # Each table page holds its page of the file, word for word in order,
   # between the running head and the page number.
