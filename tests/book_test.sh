@@ -106,6 +106,19 @@ check_book() {
       fail "$pdf: page $at does not show $degree"
   done <bands
 
+  # The rules, word for word as the README's "Using the table" gives them,
+  # K ~ L written K~L and the steps one a line; the running heads and page
+  # numbers left out.
+  awk '/^The rules, as the book prints them/ { found = 1 } found && /^$/ { on = 1 } /^The rule for Z above 90/ { exit } on' "$readme" |
+    tr '\n' ' ' | sed 's/\*\*//g; s/ ~ /~/g' | tr -s ' ' '\n' | sed 's/\.$//' | grep -v '^$' >want
+  page=2
+  while [ "$page" -lt "$first" ]; do
+    pdf_page "$pdf" "$page" | grep -v -E 'H\.O\. 211 · .* Instructions$|^ *[0-9]+ *$'
+    page=$((page + 1))
+  done | tr -s ' ' '\n' | sed 's/\.$//' | grep -v '^$' >got
+  [ "$(wc -l <want)" -gt 300 ] && case $(tr '\n' ' ' <got) in *"$(tr '\n' ' ' <want)"*) true ;; *) false ;; esac ||
+    fail "$pdf: the rules are not the README's"
+
   # The accuracy study, row for row and figure for figure as the README's
   # Accuracy section prints it for this edition.
   heading="Whole-minute edition, \`$name.dat\`:"
