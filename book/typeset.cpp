@@ -51,10 +51,11 @@ std::string check_faces() {
       if (family == nullptr || strcasecmp(family, face) != 0 ||
           bold_got != bold)
         return std::string(face) + (bold ? " Bold" : "") +
-               " not found (fontconfig gives " +
-               (family != nullptr ? family : "no family") +
-               (bold_got ? " Bold" : "") + "): install the Debian package " +
-               face_package;
+               ": fontconfig gives " +
+               (family == nullptr
+                    ? std::string("no face")
+                    : family + std::string(bold_got ? " Bold" : "")) +
+               " instead: install the Debian package " + face_package;
     }
   return "";
 }

@@ -42,8 +42,8 @@ enum class ink { none, text, outline };
 // check_faces
 // Returned:
 //   "" when fontconfig gives each face, regular and bold, under the family
-//   named; otherwise the reason, naming the face it gives instead and the
-//   package to install.
+//   named; otherwise the reason, "DejaVu Sans Mono: fontconfig gives DejaVu
+//   Serif instead: install the Debian package fonts-dejavu-core".
 std::string check_faces();
 
 // Sets text on one cairo context, with glyphs placed at their exact

@@ -234,20 +234,24 @@ if [ "$(id -u)" != 0 ]; then
   "$tirno_pdf" tirno.dat readonly/out.pdf 2>/dev/null && fail "read-only folder: status 0"
 fi
 
-# A face that fontconfig resolves to another is refused: with no fonts at
-# all, it resolves to none of the book's.
-cat >nofonts.conf <<'EOF'
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><cachedir>nofonts-cache</cachedir></fontconfig>
-EOF
-set +e
-err=$(FONTCONFIG_FILE=$work/nofonts.conf "$tirno_pdf" tirno.dat nofonts.pdf 2>&1)
-got=$?
-set -e
-[ "$got" = 1 ] || fail "no fonts: status $got"
-case $err in *"install the Debian package fonts-dejavu-core"*) ;; *) fail "no fonts: message: $err" ;; esac
-rm -rf nofonts.conf nofonts-cache
+# A face that fontconfig resolves to another, or to none, is refused.
+for case in \
+  "DejaVu Sans Mono: fontconfig gives DejaVu Serif instead|<dir>/usr/share/fonts</dir><match target=\"pattern\"><test name=\"family\"><string>DejaVu Sans Mono</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>DejaVu Serif</string></edit></match>" \
+  "DejaVu Sans Mono: fontconfig gives no face instead|"; do
+  message=${case%%|*} rules=${case#*|}
+  printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fonts-cache</cachedir>%s</fontconfig>\n' \
+    "$work" "$rules" >fonts.conf
+  set +e
+  err=$(FONTCONFIG_FILE=$work/fonts.conf "$tirno_pdf" tirno.dat fonts.pdf 2>&1)
+  got=$?
+  set -e
+  [ "$got" = 1 ] || fail "$message: status $got"
+  case $err in
+  *"$message: install the Debian package fonts-dejavu-core"*) ;;
+  *) fail "$message: message: $err" ;;
+  esac
+done
+rm -rf fonts.conf fonts-cache
 
 leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|bands|readonly)$' || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
