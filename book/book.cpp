@@ -241,6 +241,26 @@ void cover(typesetter &ts, const book_plan &plan) {
   cairo_show_page(ts.cr());
 }
 
+// The outline that a viewer shows beside the pages: the parts, and under
+// the table each band at its first page.
+void outline(cairo_surface_t *surface, const book_plan &plan) {
+  const auto entry = [&](int parent, const std::string &title,
+                         std::int32_t page) {
+    return cairo_pdf_surface_add_outline(
+        surface, parent, title.c_str(),
+        ("page=" + std::to_string(page)).c_str(),
+        static_cast<cairo_pdf_outline_flags_t>(0));
+  };
+  entry(CAIRO_PDF_OUTLINE_ROOT, "Instructions", plan.first_instruction_page());
+  const int table =
+      entry(CAIRO_PDF_OUTLINE_ROOT, "The table", plan.first_table_page());
+  const std::int32_t per_band = pages_per_band(plan.table.row_step);
+  for (std::int32_t band = 0; band < bands; ++band)
+    entry(table, band_degrees(band, false) + " and " + band_degrees(band, true),
+          plan.book_page(band * per_band));
+  entry(CAIRO_PDF_OUTLINE_ROOT, "Work form", plan.form_page());
+}
+
 // Appends what cairo writes to the string in closure.
 cairo_status_t append(void *closure, const unsigned char *data,
                       unsigned int length) {
@@ -316,6 +336,7 @@ std::string write_book(const results_table &table, const sight_figures &figures,
       table_page(ts, plan, page);
     set_work_form(ts, plan);
   }
+  outline(surface, plan);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);

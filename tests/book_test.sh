@@ -1,14 +1,17 @@
 #!/bin/sh
 # The books of both editions on both papers, read back with poppler-utils:
-# the parts in their order and the page count; every table page's text,
-# number for number and label for label, against its page of the results
-# file; every page's number; the fonts embedded as subsets with a Unicode
-# map; the metadata; the same bytes from run to run; the sizes; and the bad
-# calls, each with its status and nothing left behind.
+# the parts in their order and the page count; the contents, the outline
+# and the worked sight sending each band and entry to a page that shows its
+# degrees; the rules and the accuracy study as the README gives them; every
+# table page's text, number for number and label for label, against its
+# page of the results file; every page's number; the fonts embedded as
+# subsets with a Unicode map; the metadata; the same bytes from run to run;
+# the sizes; the creation date of SOURCE_DATE_EPOCH; and the bad calls and
+# missing faces, each with its status and message and nothing left behind.
 #
 # Usage: book_test.sh TIRNO TIRNOA TIRNO_PDF
-# Exits 77 (skipped), or 1 under CI=true, where pdfinfo, pdftotext, pdffonts
-# or iconv is missing.
+# Exits 77 (skipped), or 1 under CI=true, where pdfinfo, pdftotext, pdffonts,
+# pdftohtml or iconv is missing.
 set -eu
 . "$(dirname "$0")/checks.sh"
 tirno=$1 tirnoa=$2 tirno_pdf=$3
@@ -18,7 +21,7 @@ readme=$(cd "$(dirname "$0")/.." && pwd)/README.md
 # process, are not leaks of the program's.
 LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/book_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 export LSAN_OPTIONS
-for tool in pdfinfo pdftotext pdffonts iconv; do
+for tool in pdfinfo pdftotext pdffonts pdftohtml iconv; do
   command -v "$tool" >/dev/null 2>&1 || {
     echo "$tool missing (Debian packages poppler-utils, libc-bin): the book not tested"
     exit "$skip"
@@ -94,6 +97,15 @@ check_book() {
   # table page that shows its degrees.
   pdf_page "$pdf" 1 | sed -n 's/^ *\([0-9]*°\)–[0-9]*° .* pages* \([0-9]*\).*/\2 \1/p' >bands
   [ "$(wc -l <bands)" -eq 18 ] || fail "$pdf: not 18 bands in the contents"
+  # The outline holds the parts and sends each band where the contents do.
+  pdftohtml -xml -stdout -i -f 1 -l 1 "$pdf" |
+    sed -n 's/^<item page="\([0-9]*\)">\([0-9]*°\)–.* and .*<\/item>$/\1 \2/p' >outline
+  cmp -s bands outline || fail "$pdf: the outline's bands are not the contents': $(diff bands outline | head -3)"
+  for part in "2 Instructions" "$first The table" "$pages Work form"; do
+    pdftohtml -xml -stdout -i -f 1 -l 1 "$pdf" | grep -q "^<item page=\"${part%% *}\">${part#* }</item>\$" ||
+      fail "$pdf: the outline has no $part"
+  done
+
   page=2
   while [ "$page" -lt "$first" ]; do
     pdf_page "$pdf" "$page" | grep -o 'page [0-9]*, column [0-9]*°' |
@@ -253,7 +265,7 @@ for case in \
 done
 rm -rf fonts.conf fonts-cache
 
-leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|bands|readonly)$' || true)
+leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|bands|outline|readonly)$' || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 
 [ "$failures" -eq 0 ] && echo "all book checks passed"
