@@ -21,12 +21,8 @@ readme=$(cd "$(dirname "$0")/.." && pwd)/README.md
 # process, are not leaks of the program's.
 LSAN_OPTIONS=suppressions=$(cd "$(dirname "$0")" && pwd)/book_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 export LSAN_OPTIONS
-for tool in pdfinfo pdftotext pdffonts pdftohtml iconv; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "$tool missing (Debian packages poppler-utils, libc-bin): the book not tested"
-    exit "$skip"
-  }
-done
+# poppler-utils and libc-bin's iconv.
+need "the book" pdfinfo pdftotext pdffonts pdftohtml iconv
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

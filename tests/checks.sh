@@ -8,3 +8,16 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+# need WHAT TOOL...: unless every tool is on the PATH, names the first one
+# missing and exits with $skip: WHAT is not tested.
+need() {
+  what=$1
+  shift
+  for tool; do
+    command -v "$tool" >/dev/null 2>&1 || {
+      echo "$tool missing: $what not tested"
+      exit "$skip"
+    }
+  done
+}

@@ -8,12 +8,7 @@
 set -eu
 . "$(dirname "$0")/checks.sh"
 build=$1
-for tool in mandoc lexgrog dpkg-deb dpkg-shlibdeps cpack; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "$tool missing: packaging not tested"
-    exit "$skip"
-  }
-done
+need packaging mandoc lexgrog dpkg-deb dpkg-shlibdeps cpack
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
