@@ -235,7 +235,8 @@ void cover(typesetter &ts, const book_plan &plan) {
       plan.table.row_step == arcsec_per_minute ? "tirno" : "tirnoa";
   ts.set(figures_style,
          "Table written by " + program +
-             ", typeset by tirno-pdf " TIRNO_VERSION ".",
+             " " TIRNO_VERSION ", typeset by tirno-pdf " TIRNO_VERSION " in " +
+             mono_face + ", " + serif_face + " and " + sans_face + ".",
          area.left, area.bottom - ts.line_height(figures_style), width,
          align::centre, ink::text);
   cairo_show_page(ts.cr());
