@@ -50,6 +50,15 @@ void help() {
       program);
 }
 
+// Flushes standard output after --help or --version; returns the status:
+// 0, or 1 with a message when the text could not be written.
+int finish_output() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  std::fprintf(stderr, "%s: standard output: %s\n", program,
+               std::strerror(errno));
+  return 1;
+}
+
 // The creation date for the PDF's metadata: "" when SOURCE_DATE_EPOCH is
 // not set, else its seconds since 1970 as "YYYY-MM-DDThh:mm:ssZ".  False
 // when it is set but not a whole number of seconds that gmtime takes.
@@ -137,10 +146,10 @@ int main(int argc, char **argv) {
         break;
       case help_option:
         help();
-        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+        return finish_output();
       case version_option:
         std::printf("%s (tirno) %s\n", program, TIRNO_VERSION);
-        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+        return finish_output();
       default:
         if (optopt == 'p')
           std::fprintf(stderr, "%s: option -p needs a4 or letter\n", program);
@@ -159,8 +168,10 @@ int main(int argc, char **argv) {
     return 2;
   }
   const std::string results = argv[optind];
-  std::string output = optind + 1 < argc ? argv[optind + 1] : "";
-  if (output.empty()) {
+  std::string output;
+  if (optind + 1 < argc) {
+    output = argv[optind + 1];
+  } else {
     const std::size_t dat = results.size() >= 4 ? results.size() - 4 : 0;
     output = (results.compare(dat, std::string::npos, ".dat") == 0
                   ? results.substr(0, dat)
