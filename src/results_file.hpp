@@ -29,7 +29,9 @@
 //   above standard error is EMFILE.  SIGPIPE and SIGXFSZ are ignored, so
 //   that writes report them as EPIPE and EFBIG, and every other signal that
 //   would end the run, unless the caller ignored it, first removes the
-//   temporary.
+//   temporary.  On Windows: the temporary is "name.XXXXXX" created new,
+//   with the folder's default permissions, and Ctrl-C, Ctrl-Break and the
+//   closing of the console remove it.
 int open_results(const char *name);
 
 // write_results
@@ -44,7 +46,9 @@ int write_results(const char *bytes, std::size_t count);
 //   0 once the temporary is flushed to disk, named, closed and renamed over
 //   the results file, and the directory is flushed where the system has
 //   that; otherwise the errno value of the first failure, and the
-//   temporary is gone.
+//   temporary is gone.  On Windows the temporary is flushed with
+//   FlushFileBuffers and moved with MOVEFILE_REPLACE_EXISTING |
+//   MOVEFILE_WRITE_THROUGH.
 // Notes:
 //   Only a failure to flush the directory comes after the rename: the name
 //   then holds the complete new table, though a power cut may yet undo the
