@@ -229,10 +229,19 @@ int open_results(const char *name) {
   install_handlers();
 
   // The directory is opened first, to be synced once the new table holds
-  // its name; a directory that cannot be opened fails the run before any
-  // work is done.
+  // its name; a directory that cannot be opened, or that has been removed
+  // (some file systems, tmpfs among them, still make an unnamed file in
+  // it), fails the run before any work is done.
   dir_fd = above_stderr(open(".", O_RDONLY | O_DIRECTORY));
   if (dir_fd < 0) return errno;
+  struct stat directory {};
+  const int gone = fstat(dir_fd, &directory) != 0 ? errno
+                   : directory.st_nlink == 0     ? ENOENT
+                                                 : 0;
+  if (gone != 0) {
+    close_directory();
+    return gone;
+  }
 
   sigset_t saved;
   hold_signals(&saved);
