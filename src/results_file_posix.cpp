@@ -185,21 +185,21 @@ int arm_temporary() {
 }
 
 // Writes the six X's that end temp_name as letters and digits drawn from
-// seed (splitmix64), a different name for nearly every seed.
-void draw_temp_name(std::uint64_t seed) {
+// key (splitmix64), a different name for nearly every key.
+void draw_temp_name(std::uint64_t key) {
   static constexpr char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  seed += 0x9e3779b97f4a7c15;
-  seed = (seed ^ (seed >> 30)) * 0xbf58476d1ce4e5b9;
-  seed = (seed ^ (seed >> 27)) * 0x94d049bb133111eb;
-  seed ^= seed >> 31;
+  key += 0x9e3779b97f4a7c15;
+  key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9;
+  key = (key ^ (key >> 27)) * 0x94d049bb133111eb;
+  key ^= key >> 31;
   char *x = temp_name + std::strlen(temp_name) - 6;
-  for (int i = 0; i < 6; ++i, seed /= sizeof digits - 1)
-    x[i] = digits[seed % (sizeof digits - 1)];
+  for (int i = 0; i < 6; ++i, key /= sizeof digits - 1)
+    x[i] = digits[key % (sizeof digits - 1)];
 }
 
 // Gives the unnamed temporary the name temp_name, drawn afresh while the
 // name is taken, and arms its removal; the caller holds the signals.  The
-// seed is the file's inode number, which no other file on the file system
+// key is the file's inode number, which no other file on the file system
 // has, so a name left by an earlier run does not repeat.  Returns 0 or the
 // errno value of the failure.
 int name_temporary() {

@@ -108,12 +108,12 @@ BOOL WINAPI remove_on_console_event(DWORD event) {
 // removal.  Returns 0 or the errno value of the failure.
 int arm_temporary() {
   // Suffixes run on from a value that differs from process to process.
-  unsigned seed = static_cast<unsigned>(GetCurrentProcessId()) * suffix_spread +
-                  static_cast<unsigned>(GetTickCount());
-  for (int attempt = 0; attempt < temp_name_attempts; ++attempt, ++seed) {
+  unsigned start = static_cast<unsigned>(GetCurrentProcessId()) * suffix_spread +
+                   static_cast<unsigned>(GetTickCount());
+  for (int attempt = 0; attempt < temp_name_attempts; ++attempt, ++start) {
     char *suffix = temp_name + std::snprintf(temp_name, sizeof temp_name, "%s.",
                                              target_name);
-    unsigned rest = seed;
+    unsigned rest = start;
     for (int digit = 0; digit < suffix_length; ++digit) {
       suffix[digit] = suffix_digits[rest % suffix_base];
       rest /= suffix_base;
