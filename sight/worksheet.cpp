@@ -138,8 +138,10 @@ const char *zn_rule(const reduced_sight &s) {
 
 std::string format_angle(double angle, int decimals) {
   const std::int32_t unit = display_unit(decimals);
-  const auto units = static_cast<std::int32_t>(std::lround(angle / unit));
   const std::int32_t per_degree = arcsec_per_degree / unit;
+  // An angle that rounds to 360° is shown as 0°.
+  const auto units = static_cast<std::int32_t>(std::lround(angle / unit)) %
+                     (4 * right_angle / unit);
   return std::to_string(units / per_degree) + "\u00b0 " +
          minutes_text(units % per_degree * unit, decimals);
 }

@@ -78,6 +78,27 @@ TEST(TirnoSight, OtherTablesAndInterpolation) {
   }
 }
 
+// The direct answer at its edges: an azimuth a hair west of north.
+TEST(TirnoSight, DirectAnswerAtTheHorizonAndNorth) {
+  const table_dir tables;
+  const struct {
+    std::vector<std::string> args;
+    const char *direct;
+    const char *fault;
+  } cases[] = {
+      {{"0N", "89-59.9N", "0-00.1"},
+       "Direct: Hc 0\u00b0 00\u2032.1, Z N 0\u00b0 00\u2032.0 W, Zn 0\u00b0 00\u2032.0\n",
+       "an azimuth rounding to 360° shown as 360° 00′.0"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fault);
+    const run_result run =
+        run_program(sight_program, tables.dir.path(), {.args = c.args});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.direct), std::string::npos) << run.out;
+  }
+}
+
 TEST(TirnoSight, BadUsageGivesAReasonAndTheUsage) {
   const table_dir tables;
   const struct {
