@@ -107,6 +107,14 @@ std::string difference(double seconds) {
   return text;
 }
 
+// The direct altitude at the nearest tenth of a minute; one below the
+// horizon, which the table may still put just above it, with a minus sign:
+// "−0° 00′.3".
+std::string altitude_text(double seconds) {
+  const bool below = std::lround(seconds / 6) < 0;
+  return (below ? "\u2212" : "") + format_angle(std::abs(seconds), 1);
+}
+
 // An angle without the space after the degree sign: "54°56′".
 std::string compact(std::string angle) {
   return angle.erase(angle.find(' '), 1);
@@ -147,7 +155,7 @@ void print_answer(const reduced_sight &s, const sight_input &sight) {
   const direct_answer direct = direct_sight(sight);
   const int decimals = s.row_step == 60 ? 0 : 1;
   std::printf("\nDirect: Hc %s, Z %s %s %s, Zn %s\n",
-              format_angle(direct.hc, 1).c_str(),
+              altitude_text(direct.hc).c_str(),
               sight.latitude < 0 ? "S" : "N",
               format_angle(direct.z, 1).c_str(), s.west ? "W" : "E",
               format_angle(direct.zn, 1).c_str());

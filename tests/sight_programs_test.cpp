@@ -78,7 +78,8 @@ TEST(TirnoSight, OtherTablesAndInterpolation) {
   }
 }
 
-// The direct answer at its edges: an azimuth a hair west of north.
+// The direct answer at its edges: a body the table puts just above the
+// horizon that is just below it, and an azimuth a hair west of north.
 TEST(TirnoSight, DirectAnswerAtTheHorizonAndNorth) {
   const table_dir tables;
   const struct {
@@ -86,6 +87,9 @@ TEST(TirnoSight, DirectAnswerAtTheHorizonAndNorth) {
     const char *direct;
     const char *fault;
   } cases[] = {
+      {{"27-07.6N", "31-19.9N", "108-10.8"},
+       "Direct: Hc \u22120\u00b0 00\u2032.3, Z N 54\u00b0 14\u2032.8 W, Zn 305\u00b0 45\u2032.2\n",
+       "a negative altitude shown as 0° 00′.-3"},
       {{"0N", "89-59.9N", "0-00.1"},
        "Direct: Hc 0\u00b0 00\u2032.1, Z N 0\u00b0 00\u2032.0 W, Zn 0\u00b0 00\u2032.0\n",
        "an azimuth rounding to 360° shown as 360° 00′.0"},
