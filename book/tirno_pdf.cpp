@@ -4,7 +4,8 @@
 //
 // The PDF is written to a temporary file beside OUTPUT and renamed over it
 // once it is on disk; on any failure the temporary is removed and OUTPUT
-// left as it was.  Messages go to standard error as "tirno-pdf: file:
+// left as it was.  An OUTPUT that is a device or a pipe is written in
+// place.  Messages go to standard error as "tirno-pdf: file:
 // reason"; status 1 for a failure, 2 for a bad call.
 #include <fcntl.h>
 #include <getopt.h>
@@ -90,11 +91,44 @@ void hold_signals(bool hold) {
   sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
+// Writes all of bytes to the open descriptor fd.  Returns 0 or the errno
+// value of the failure.
+int write_all(int fd, const std::string &bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) return errno;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Writes bytes into output, an existing file that is not a regular file (a
+// device, a pipe): there is no place to rename into, and a rename would put
+// a regular file where the device was.  Returns 0 or the errno value of the
+// first failure.
+int write_in_place(const std::string &output, const std::string &bytes) {
+  const int fd = open(output.c_str(), O_WRONLY);
+  if (fd < 0) return errno;
+  const int error = write_all(fd, bytes);
+  if (close(fd) != 0 && error == 0) return errno;
+  return error;
+}
+
 // Writes bytes to a new temporary file beside output, flushes it to disk
 // and renames it over output.  Returns 0 or the errno value of the first
-// failure; then the temporary is gone.
+// failure; then the temporary is gone.  An output that exists is followed
+// through its symbolic links, so that a link stays and the file it names is
+// replaced; one that is not a regular file is written in place.
 int replace_file(const std::string &output, const std::string &bytes) {
-  std::string temp = output + ".XXXXXX";
+  std::string target = output;
+  if (char *real = realpath(output.c_str(), nullptr); real != nullptr) {
+    target = real;
+    std::free(real);
+  }
+  struct stat status;
+  if (stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    return write_in_place(target, bytes);
+  std::string temp = target + ".XXXXXX";
   hold_signals(true);
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
@@ -106,14 +140,10 @@ int replace_file(const std::string &output, const std::string &bytes) {
   const mode_t mask = umask(0);
   umask(mask);
   int error = fchmod(fd, 0666 & ~mask) != 0 ? errno : 0;
-  for (std::size_t done = 0; error == 0 && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
+  if (error == 0) error = write_all(fd, bytes);
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temp.c_str(), output.c_str()) != 0)
+  if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0)
     error = errno;
   if (error != 0) unlink(temp.c_str());
   hold_signals(false);

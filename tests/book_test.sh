@@ -222,7 +222,8 @@ for case in \
   "2|no results file|" \
   "2|too many arguments|tirno.dat out.pdf extra" \
   "1|missing.dat: No such file or directory|missing.dat out.pdf" \
-  "1|bad.dat: not a results file|bad.dat out.pdf"; do
+  "1|bad.dat: not a results file|bad.dat out.pdf" \
+  "1|nodir/out.pdf: No such file or directory|tirno.dat nodir/out.pdf"; do
   status=${case%%|*} rest=${case#*|}
   message=${rest%%|*} args=${rest#*|}
   set +e
@@ -243,6 +244,30 @@ case $err in *"out.pdf: Is a directory"*) ;; *) fail "output a directory: messag
 rmdir out.pdf
 if [ "$(id -u)" != 0 ]; then
   "$tirno_pdf" tirno.dat readonly/out.pdf 2>/dev/null && fail "read-only folder: status 0"
+fi
+
+# An OUTPUT that exists is followed through its links, and written in place
+# where it is not a regular file: a rename would put a file where the link,
+# the pipe or the device was.
+: >target.pdf
+ln -s target.pdf link.pdf
+"$tirno_pdf" tirno.dat link.pdf && [ -L link.pdf ] && cmp -s target.pdf tirno-a4.pdf ||
+  fail "output a link: the link replaced, or the file it names not written"
+mkfifo pipe.pdf
+timeout 60 cat pipe.pdf >piped.pdf &
+"$tirno_pdf" tirno.dat pipe.pdf || fail "output a pipe: status $?"
+wait
+[ -p pipe.pdf ] && cmp -s piped.pdf tirno-a4.pdf ||
+  fail "output a pipe: the pipe replaced, or the book not sent through it"
+if [ -c /dev/full ] && [ -w /dev/full ]; then
+  ln -s /dev/full full.pdf
+  set +e
+  err=$("$tirno_pdf" tirno.dat full.pdf 2>&1)
+  got=$?
+  set -e
+  [ "$got" = 1 ] && [ -L full.pdf ] && [ -c /dev/full ] ||
+    fail "output a full device: status $got, or the link or the device replaced"
+  case $err in *"full.pdf: No space left on device"*) ;; *) fail "output a full device: message: $err" ;; esac
 fi
 
 # A face that fontconfig resolves to another, or to none, is refused.
