@@ -321,6 +321,19 @@ TEST(Run, FailuresAreReportedAndLeaveThePreviousFile) {
         .faults = "no_tmpfile"},
        "tirno: cannot write tirno.dat: Too many open files\n",
        {"tirno.dat"}},
+      {"descriptor limit 4, stdout closed: the directory fits, the "
+       "temporary does not",
+       previous,
+       {.open_files_limit = 4, .out = output_to::nothing},
+       "tirno: cannot write tirno.dat: Too many open files\n",
+       {"tirno.dat"}},
+      {"the same with the named temporary: created, then removed",
+       previous,
+       {.open_files_limit = 4,
+        .out = output_to::nothing,
+        .faults = "no_tmpfile"},
+       "tirno: cannot write tirno.dat: Too many open files\n",
+       {"tirno.dat"}},
   };
   for (const fault_case &c : cases) {
     SCOPED_TRACE(c.guards);
