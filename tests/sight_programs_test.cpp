@@ -78,6 +78,29 @@ TEST(TirnoSight, OtherTablesAndInterpolation) {
   }
 }
 
+// The README's commands for tirno-sight reduce their sights: an example
+// whose body is below the horizon fails, with no answer.
+TEST(TirnoSight, TheReadmesExamplesReduce) {
+  const table_dir tables;
+  std::ifstream readme(TIRNO_README);
+  const std::string command = "build/default/sight/tirno-sight ";
+  int examples = 0;
+  for (std::string line; std::getline(readme, line);) {
+    const std::size_t at = line.find(command);
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + command.size()));
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    SCOPED_TRACE(line);
+    const run_result run =
+        run_program(sight_program, tables.dir.path(), {.args = args});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_TRUE(last_line(run.out).starts_with("Hc ")) << run.out;
+    ++examples;
+  }
+  EXPECT_EQ(examples, 2);
+}
+
 // The direct answer at its edges: a body the table puts just above the
 // horizon that is just below it, and an azimuth a hair west of north.
 TEST(TirnoSight, DirectAnswerAtTheHorizonAndNorth) {
