@@ -58,16 +58,21 @@ volatile std::sig_atomic_t armed = 0;
 // Removes the temporary, then ends the program with the signal's own
 // status: the handler was installed with SA_RESETHAND, so the signal raised
 // again takes its default action once the handler returns (the signal is
-// blocked while its handler runs).
+// blocked while its handler runs).  The removal is disarmed, so that the
+// handler of a signal that came meanwhile does not unlink the name again,
+// which another run may have taken by then.
 extern "C" void remove_and_reraise(int sig) {
   if (armed != 0) unlink(temp_name);
+  armed = 0;
   raise(sig);
 }
 
 // Ignores SIGPIPE and SIGXFSZ, and installs the handler for each fatal
 // signal that is not ignored; a signal the caller ignored (as for a run in
 // the background) stays ignored.  While the handler runs, every other fatal
-// signal waits, so that the run ends with the first.
+// signal waits, so that none breaks into the removal; one that came
+// meanwhile may then end the run in place of the first, since the system
+// delivers the lowest-numbered first.
 void install_handlers() {
   for (const int sig : ignored_signals) signal(sig, SIG_IGN);
   struct sigaction action {};
