@@ -164,9 +164,12 @@ int write_results(const char *bytes, std::size_t count) {
 }
 
 int commit_results() {
+  // The flush, the longest step, is made outside the lock, so that Ctrl-C
+  // during it removes the temporary at once and abandons the run, as a
+  // signal does on POSIX, and a closing console is not kept waiting past
+  // the few seconds the system gives its handler.
+  int error = FlushFileBuffers(temp_file) ? 0 : winerror(GetLastError());
   AcquireSRWLockExclusive(&state_lock);
-  int error = 0;
-  if (!FlushFileBuffers(temp_file)) error = winerror(GetLastError());
   const HANDLE file = temp_file;
   temp_file = nullptr;
   if (!CloseHandle(file) && error == 0) error = winerror(GetLastError());
