@@ -162,10 +162,6 @@ std::string_view results_table::page_text(std::int32_t page) const {
       title_bytes + static_cast<std::size_t>(page) * page_bytes, page_bytes);
 }
 
-std::string_view results_table::title_text() const {
-  return std::string_view(text).substr(0, title_bytes);
-}
-
 std::string read_results(std::string text, results_table &table) {
   table = results_table{};
   const std::size_t pages_found =

@@ -28,9 +28,6 @@ struct results_table {
 
   // The bytes of table page page (from 0), form feed included.
   std::string_view page_text(std::int32_t page) const;
-
-  // The title page, form feed included.
-  std::string_view title_text() const;
 };
 
 // read_results
