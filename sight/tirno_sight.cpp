@@ -167,8 +167,11 @@ void print_answer(const reduced_sight &s, const sight_input &sight) {
   if (s.weak_k)
     std::printf(
         "Weak zone: K is within 5\u00b0 of 90\u00b0, so K and Hc are poorly "
-        "determined;\ninterpolate B(R) (--interpolate) or reduce the sight by "
-        "another method.\n");
+        "determined;\n%s\n",
+        s.interpolated
+            ? "B(R) is interpolated; check the sight by another method."
+            : "interpolate B(R) (--interpolate) or reduce the sight by "
+              "another method.");
   if (s.weak_z)
     std::printf(
         "Weak zone: Z is near 90\u00b0 at a high altitude, so the azimuth may "

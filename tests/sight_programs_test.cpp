@@ -101,6 +101,25 @@ TEST(TirnoSight, TheReadmesExamplesReduce) {
   EXPECT_EQ(examples, 2);
 }
 
+// The warning for K near 90° advises interpolating only when B(R) is not
+// interpolated already.
+TEST(TirnoSight, WeakZoneAdviceFitsTheMethod) {
+  const table_dir tables;
+  for (const bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate ? "--interpolate given" : "nearest entries");
+    std::vector<std::string> args = {"40N", "10N", "89-30"};
+    if (interpolate) args.insert(args.begin(), "--interpolate");
+    const run_result run =
+        run_program(sight_program, tables.dir.path(), {.args = args});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("Weak zone: K is within 5\u00b0 of 90\u00b0"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("(--interpolate)") != std::string::npos, !interpolate)
+        << run.out;
+  }
+}
+
 // The direct answer at its edges: a body the table puts just above the
 // horizon that is just below it, and an azimuth a hair west of north.
 TEST(TirnoSight, DirectAnswerAtTheHorizonAndNorth) {
