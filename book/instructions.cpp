@@ -21,6 +21,8 @@ namespace {
 constexpr double paragraph_gap = 5.0;
 constexpr double heading_gap = 12.0;
 constexpr double item_indent = 16.0;
+// The space between the columns of the worked sight, points.
+constexpr double column_gap = 12.0;
 
 // The face of the formulas: the table's own.
 constexpr type_style formula{mono_face, 9};
@@ -57,20 +59,30 @@ class flow {
     return top;
   }
 
+  // The room that text takes across the page, indented by indent, with
+  // after below it.
+  double height(const type_style &style, const std::string &markup,
+                double indent = 0, double after = paragraph_gap) {
+    return ts_.set(style, markup, 0, 0, width() - indent, align::left,
+                   ink::none, true) +
+           after;
+  }
+
   // A block of text across the page, indented by indent; returns its top.
   double text(const type_style &style, const std::string &markup,
               double indent = 0, double after = paragraph_gap) {
-    const double h = ts_.set(style, markup, 0, 0, width() - indent, align::left,
-                             ink::none, true);
-    const double top = place(h + after);
+    const double top = place(height(style, markup, indent, after));
     ts_.set(style, markup, area_.left + indent, top, width() - indent,
             align::left, mode_, true);
     return top;
   }
 
-  // A heading, kept with the first lines after it.
+  // A heading, kept with the first lines after it, or with the room keep
+  // below it.
   void head(const std::string &title) {
-    const double keep = 4 * ts_.line_height(prose);
+    head(title, 4 * ts_.line_height(prose));
+  }
+  void head(const std::string &title, double keep) {
     const double h = ts_.line_height(heading);
     if (y_ > area_.top) y_ += heading_gap;
     const double top = place(h + keep + paragraph_gap);
@@ -111,27 +123,37 @@ struct column {
   align how;
 };
 
+// The height of a row of a table, its cells set in style, points.
+double row_height(typesetter &ts, const type_style &style,
+                  const std::vector<column> &columns,
+                  const std::vector<std::string> &row) {
+  double h = 0;
+  for (std::size_t c = 0; c < row.size(); ++c)
+    h = std::max(h, ts.set(style, row[c], 0, 0, columns[c].width,
+                           columns[c].how, ink::none, true));
+  return h + 2;
+}
+
+// The room that a table takes, with the space after it, points.
+double table_height(typesetter &ts, const type_style &style,
+                    const type_style &bold, const std::vector<column> &columns,
+                    const std::vector<std::vector<std::string>> &cells) {
+  double total = paragraph_gap;
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    total += row_height(ts, r == 0 ? bold : style, columns, cells[r]);
+  return total;
+}
+
 // Sets a table whole on one page: a bold header row, a hairline, then the
 // rows; every cell is markup.
 void table(flow &f, const type_style &style, const type_style &bold,
            const std::vector<column> &columns,
            const std::vector<std::vector<std::string>> &cells) {
   typesetter &ts = f.ts();
-  const auto row_height = [&](const std::vector<std::string> &row,
-                              const type_style &s) {
-    double h = 0;
-    for (std::size_t c = 0; c < row.size(); ++c)
-      h = std::max(h, ts.set(s, row[c], 0, 0, columns[c].width, columns[c].how,
-                             ink::none, true));
-    return h + 2;
-  };
-  double total = paragraph_gap;
-  for (std::size_t r = 0; r < cells.size(); ++r)
-    total += row_height(cells[r], r == 0 ? bold : style);
-  double y = f.place(total);
+  double y = f.place(table_height(ts, style, bold, columns, cells));
   for (std::size_t r = 0; r < cells.size(); ++r) {
     const type_style &s = r == 0 ? bold : style;
-    const double h = row_height(cells[r], s);
+    const double h = row_height(ts, s, columns, cells[r]);
     for (std::size_t c = 0; c < cells[r].size(); ++c)
       ts.set(s, cells[r][c], f.left() + columns[c].x, y, columns[c].width,
              columns[c].how, f.mode(), true);
@@ -206,26 +228,40 @@ void example(flow &f, const book_plan &plan, const sight_figures &figures) {
     return format_angle(
         static_cast<std::int32_t>(std::lround(std::fabs(seconds))), decimals);
   };
-  f.head("A worked sight");
-  f.text(prose,
-         "Assumed position " + angle(worked_example.latitude) +
-             " N; a body of declination " + angle(worked_example.declination) +
-             " N at local hour angle " + angle(worked_example.lha) +
-             ", so t = " + angle(worked_example.lha) +
-             " W. Every value is read from the table pages of this book; "
-             "each stands at the page, column and row shown.");
+  const std::string sight =
+      "Assumed position " + angle(worked_example.latitude) +
+      " N; a body of declination " + angle(worked_example.declination) +
+      " N at local hour angle " + angle(worked_example.lha) + ", so t = " +
+      angle(worked_example.lha) +
+      " W. Every value is read from the table pages of this book; each "
+      "stands at the page, column and row shown.";
   std::vector<std::vector<std::string>> cells{
       {"step", "value", "where it stands"}};
   for (const worksheet_line &line :
        worksheet(figures.example, plan.first_table_page()))
     cells.push_back({escaped(with_k_l(line.step)), escaped(line.value),
                      escaped(with_k_l(line.place))});
-  const double w = f.width();
-  table(f, figures_style, figures_bold,
-        {{0, 0.29 * w, align::left},
-         {0.29 * w, 0.15 * w, align::right},
-         {0.47 * w, 0.53 * w, align::left}},
-        cells);
+  // The steps and the values as wide as their widest cell, the places in
+  // the rest of the line.
+  const auto widest = [&](std::size_t c) {
+    double most = 0;
+    for (std::size_t r = 0; r < cells.size(); ++r)
+      most = std::max(most, f.ts().width_of(r == 0 ? figures_bold : figures_style,
+                                            cells[r][c], true));
+    return most;
+  };
+  const double step_width = widest(0), value_width = widest(1);
+  const double place_left = step_width + value_width + 2 * column_gap;
+  const std::vector<column> columns{
+      {0, step_width, align::left},
+      {step_width + column_gap, value_width, align::right},
+      {place_left, f.width() - place_left, align::left}};
+  // The sight is kept with its worksheet, which is set whole.
+  f.head("A worked sight",
+         f.height(prose, sight) +
+             table_height(f.ts(), figures_style, figures_bold, columns, cells));
+  f.text(prose, sight);
+  table(f, figures_style, figures_bold, columns, cells);
   const direct_answer direct = direct_sight(worked_example);
   f.text(
       prose,

@@ -113,8 +113,9 @@ double typesetter::set(const type_style &style, std::string_view text, double x,
   return points(h);
 }
 
-double typesetter::width_of(const type_style &style, std::string_view text) {
-  prepare(style, text, -1, align::left, false);
+double typesetter::width_of(const type_style &style, std::string_view text,
+                            bool markup) {
+  prepare(style, text, -1, align::left, markup);
   int w, h;
   pango_layout_get_size(layout_, &w, &h);
   return points(w);

@@ -72,8 +72,10 @@ class typesetter {
   double set(const type_style &style, std::string_view text, double x, double y,
              double width, align how, ink mode, bool markup = false);
 
-  // The width of text on one line, points.
-  double width_of(const type_style &style, std::string_view text);
+  // The width of text, or of pango markup when markup is true, on one
+  // line, points.
+  double width_of(const type_style &style, std::string_view text,
+                  bool markup = false);
 
   // The distance from the top of a line of the style to its baseline, and
   // the height of a line, points.

@@ -114,6 +114,16 @@ check_book() {
       fail "$pdf: page $at does not show $degree"
   done <bands
 
+  # The worked sight stands on one page with its worksheet, from the
+  # heading to the last line, Zn.
+  page=2 kept=no
+  while [ "$page" -lt "$first" ]; do
+    pdf_page "$pdf" "$page" | grep -q '^A worked sight' &&
+      pdf_page "$pdf" "$page" | sed -n '/^A worked sight/,$p' | grep -q '^Zn  *[0-9]*° ' && kept=yes
+    page=$((page + 1))
+  done
+  [ "$kept" = yes ] || fail "$pdf: the worked sight and its worksheet not on one page"
+
   # The rules, word for word as the README's "Using the table" gives them,
   # K ~ L written K~L and the steps one a line; the running heads and page
   # numbers left out.
