@@ -25,8 +25,11 @@ constexpr double prose_margin = 56.0;
 
 // The thumb index: the tabs share the sheet's height, less a margin at top
 // and foot, among the 18 bands; each tab is this wide from the outer edge.
+// Its label stands inside the strip at the edge that printers cannot reach
+// (most leave 4.2 mm to 5 mm), here 5 mm.
 constexpr double tab_margin = 36.0;
-constexpr double tab_width = 28.0;
+constexpr double tab_width = 36.0;
+constexpr double unprintable_edge = 14.17;
 
 // The light aid of the table pages: a hairline after every fifth row.
 constexpr std::int32_t rows_per_aid = 5;
@@ -108,14 +111,15 @@ void thumb_tab(typesetter &ts, const book_plan &plan, std::int32_t number,
   cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
   cairo_rectangle(cr, left, top, tab_width, slot);
   cairo_fill(cr);
-  // The label stands clear of the edge, where a printer cannot reach.
+  // The label stands clear of the strip at the edge, a little in from the
+  // tab's inner side.
   cairo_set_source_rgb(cr, 1, 1, 1);
-  const double inset = 4.0;
+  const double inset = 2.0;
   const std::string label =
       std::to_string(band * arcsec_per_band / arcsec_per_degree) + "\u00B0";
-  ts.set(tab_label, label, right ? left + inset : left + 2 * inset,
-         top + (slot - ts.line_height(tab_label)) / 2, tab_width - 3 * inset,
-         align::centre, ink::outline);
+  ts.set(tab_label, label, right ? left + inset : unprintable_edge,
+         top + (slot - ts.line_height(tab_label)) / 2,
+         tab_width - unprintable_edge - inset, align::centre, ink::outline);
   cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
