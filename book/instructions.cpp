@@ -352,7 +352,7 @@ void set_work_form(typesetter &ts, const book_plan &plan) {
            prose,
            "The five steps of the Ageton method, for three sights. Enter t, d "
            "and K~L at the nearest row; take each angle from the entry whose A "
-           "is nearest the sum.",
+           "is nearest the value computed.",
            area.left, y, width, align::left, ink::text) +
        10;
 
@@ -408,9 +408,11 @@ void set_work_form(typesetter &ts, const book_plan &plan) {
            label_width - 4, align::left, ink::text);
   y += static_cast<double>(count) * step + 6;
   ts.set(figures_style,
-         "Zn: latitude north, t west: 360\u00B0 \u2212 Z; t east: Z. "
-         "Latitude south, t west: 180\u00B0 + Z; t east: 180\u00B0 \u2212 Z. "
-         "A(Z) of 0 or less: Z = 90\u00B0.",
+         "K exceeds 90\u00B0 when t does; Z, when K is of contrary name to "
+         "L, or of the same name and smaller than L. A(Z) of 0 or less: Z = "
+         "90\u00B0. Zn: latitude north, t west: 360\u00B0 \u2212 Z; t east: "
+         "Z. Latitude south, t west: 180\u00B0 + Z; t east: 180\u00B0 "
+         "\u2212 Z.",
          area.left, y, width, align::left, ink::text);
   page_furniture(ts, plan, plan.form_page(), "Work form", area);
   cairo_show_page(cr);
