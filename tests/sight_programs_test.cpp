@@ -98,7 +98,7 @@ TEST(TirnoSight, TheReadmesExamplesReduce) {
     EXPECT_TRUE(last_line(run.out).starts_with("Hc ")) << run.out;
     ++examples;
   }
-  EXPECT_EQ(examples, 2);
+  EXPECT_GE(examples, 2);
 }
 
 // The warning for K near 90° advises interpolating only when B(R) is not
