@@ -289,8 +289,11 @@ int commit_results() {
   release_signals(&saved);
 
   // Only a synced directory keeps the new name through a power cut; if the
-  // sync fails, the name holds the new table now but may not after one.
-  if (error == 0 && flush_to_disk(dir_fd) != 0) error = errno;
+  // sync fails, the name holds the new table now but may not after one.  A
+  // file system that cannot sync a directory at all (EINVAL) keeps its
+  // names by its own means, and that is no failure of the run.
+  if (error == 0 && flush_to_disk(dir_fd) != 0 && errno != EINVAL)
+    error = errno;
   close_directory();
   return error;
 }

@@ -17,6 +17,8 @@
 //                    50,000 fails with ENOSPC
 //   fsync_fails      fsync of a regular file fails with EIO
 //   dir_fsync_fails  fsync of a directory fails with EIO
+//   dir_fsync_unsupported  fsync of a directory fails with EINVAL, as on a
+//                    file system that cannot sync one
 //   link_fails       linkat fails with EMLINK
 //   stop_at_create   the program stops (SIGSTOP) once mkstemp or an open
 //                    with O_TMPFILE has created its temporary
@@ -184,6 +186,10 @@ int fsync(int fd) {
   }
   if (is_type(fd, S_IFDIR) && fault("dir_fsync_fails")) {
     errno = EIO;
+    return -1;
+  }
+  if (is_type(fd, S_IFDIR) && fault("dir_fsync_unsupported")) {
+    errno = EINVAL;
     return -1;
   }
   return next<int(int)>("fsync")(fd);

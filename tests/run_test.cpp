@@ -181,7 +181,7 @@ TEST(Run, StandardOutputThatFailsDoesNotStopTheTable) {
   }
 }
 
-TEST(Run, WritesTheWholeTableThroughShortAndInterruptedWrites) {
+TEST(Run, WritesTheWholeTableThroughFaultsThatAreNoFailure) {
   const struct {
     const char *faults;
     const char *guards;
@@ -190,6 +190,9 @@ TEST(Run, WritesTheWholeTableThroughShortAndInterruptedWrites) {
       {"interrupted_writes", "a write interrupted (EINTR) must be retried"},
       {"short_writes no_tmpfile", "the same into the named temporary"},
       {"interrupted_writes no_tmpfile", "the same into the named temporary"},
+      {"dir_fsync_unsupported",
+       "a file system that cannot sync a directory (EINVAL) fails no run"},
+      {"dir_fsync_unsupported no_tmpfile", "the same with the named temporary"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.guards);
