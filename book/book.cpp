@@ -85,17 +85,22 @@ std::string label_text(std::int32_t seconds) {
 }
 
 // The running head's right part for table page page: the band's top and
-// bottom degrees, and in the fifth-minute edition the rows of this page.
+// bottom degrees, and in the fifth-minute edition the rows of this page
+// that each shows, the left labels and the right labels, lowest first.
 std::string table_head(const book_plan &plan, std::int32_t page) {
   const std::int32_t per_band = pages_per_band(plan.table.row_step);
   const std::int32_t band = page / per_band;
-  std::string head = band_degrees(band, false);
+  std::string top = band_degrees(band, false);
+  std::string bottom = band_degrees(band, true);
   if (per_band > 1) {
-    const std::int32_t first = left_label(page_base(plan.table.row_step, page));
-    head += ", rows " + label_text(first) + "\u2013" +
-            label_text(first + (rows - 1) * plan.table.row_step);
+    const std::int32_t first = page_base(plan.table.row_step, page);
+    const std::int32_t last = first + (rows - 1) * plan.table.row_step;
+    top += ", rows " + label_text(left_label(first)) + "\u2013" +
+           label_text(left_label(last));
+    bottom += ", rows " + label_text(right_label(last)) + "\u2013" +
+              label_text(right_label(first));
   }
-  return head + "    bottom " + band_degrees(band, true);
+  return top + "    bottom " + bottom;
 }
 
 // Sets the tab of band band on page number at the outer edge: dark, with the

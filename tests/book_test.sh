@@ -46,6 +46,26 @@ file_page() {
   iconv -f CP437 -t UTF-8 "$1" | awk -v n="$2" 'BEGIN { RS = "\f" } NR == n + 1 { print; exit }'
 }
 
+# The running head that table page n (from 1) of a results file calls for,
+# after the edition: the page's top and bottom degrees and, in the
+# fifth-minute book, the rows that its left and its right labels show,
+# lowest first.
+table_head() {
+  file_page "$1" "$2" >head.txt
+  set -- "$1" $(sed -n 1p head.txt | words)
+  top="$2–$6"
+  set -- "$1" $(sed -n 65p head.txt | words)
+  bottom="$2–$6"
+  if [ "$1" = tirnoa.dat ]; then
+    set -- $(sed -n 4p head.txt | words | sed "s/'/′/; s/^[0-9]′/0&/")
+    top_first=$1 bottom_last=${12}
+    set -- $(sed -n 63p head.txt | words | sed "s/'/′/; s/^[0-9]′/0&/")
+    top="$top, rows $top_first–$1" bottom="$bottom, rows ${12}–$bottom_last"
+  fi
+  rm head.txt
+  echo "$top bottom $bottom"
+}
+
 # The four books at once, each run's status kept beside its PDF.  Most of
 # a run is the accuracy study of a million sights, seconds under the
 # sanitizers.
@@ -152,16 +172,20 @@ check_book() {
     fail "$pdf: the accuracy study is not the README's: $(diff want got | head -5)"
 
   # Each table page holds its page of the file, word for word in order,
-  # between the running head and the page number.
+  # between the running head, its first line, and the page number, its last
+  # word.
+  edition=Whole-minute
+  [ "$name" = tirnoa ] && edition=Fifth-minute
   page=1
   while [ "$page" -le "$table_pages" ]; do
     book_page=$((first + page - 1))
+    head=$(pdf_page "$pdf" "$book_page" | sed -n 1p | tr -s ' ' | sed 's/^ //; s/ $//')
+    [ "$head" = "H.O. 211 · $edition edition $(table_head "$name.dat" "$page")" ] || {
+      fail "$pdf: page $book_page, running head: $head"
+      break
+    }
     file_page "$name.dat" "$page" | words >want
-    # The running head ends in "bottom" and the bottom degrees; the last
-    # word is the page number.
-    pdf_page "$pdf" "$book_page" | words |
-      awk 'skip == 0 && $0 == "bottom" { skip = 2; next } skip == 2 { skip = 1; next } skip == 1' |
-      sed '$d' >got
+    pdf_page "$pdf" "$book_page" | sed 1d | words | sed '$d' >got
     cmp -s want got || {
       fail "$pdf: page $book_page is not table page $page: $(diff want got | head -5)"
       break
@@ -187,8 +211,6 @@ check_book() {
     fail "$pdf: a face other than the book's: $(pdffonts "$pdf")"
 
   # The metadata name the edition and the program; no creation date.
-  edition=Whole-minute
-  [ "$name" = tirnoa ] && edition=Fifth-minute
   echo "$info" | grep -q "^Title: .*$edition edition" || fail "$pdf: title: $(echo "$info" | grep Title)"
   echo "$info" | grep -q "^Subject: .*log cosec" || fail "$pdf: subject: $(echo "$info" | grep Subject)"
   echo "$info" | grep -q "^Creator: *tirno-pdf [0-9]" || fail "$pdf: creator: $(echo "$info" | grep Creator)"
