@@ -71,7 +71,7 @@ table_head() {
 # sanitizers.
 for book in "tirno a4" "tirno letter" "tirnoa a4" "tirnoa letter"; do
   set -- $book
-  ("$tirno_pdf" -p "$2" "$1.dat" "$1-$2.pdf"; echo $? >"$1-$2.status") &
+  (got=0; "$tirno_pdf" -p "$2" "$1.dat" "$1-$2.pdf" || got=$?; echo "$got" >"$1-$2.status") &
 done
 wait
 
@@ -280,27 +280,36 @@ fi
 
 # An OUTPUT that exists is followed through its links, and written in place
 # where it is not a regular file: a rename would put a file where the link,
-# the pipe or the device was.
+# the pipe or the device was.  The three runs at once; the pipe's reader is
+# ended if the pipe is gone, and in any case after 200 seconds.
 : >target.pdf
 ln -s target.pdf link.pdf
-"$tirno_pdf" tirno.dat link.pdf && [ -L link.pdf ] && cmp -s target.pdf tirno-a4.pdf ||
-  fail "output a link: the link replaced, or the file it names not written"
 mkfifo pipe.pdf
-timeout 60 cat pipe.pdf >piped.pdf &
-"$tirno_pdf" tirno.dat pipe.pdf || fail "output a pipe: status $?"
+full=no
+[ -c /dev/full ] && [ -w /dev/full ] && full=yes && ln -s /dev/full full.pdf
+timeout 200 cat pipe.pdf >piped.pdf &
+reader=$!
+(got=0; "$tirno_pdf" tirno.dat link.pdf || got=$?; echo "$got" >link.status) &
+link=$!
+(got=0; "$tirno_pdf" tirno.dat pipe.pdf || got=$?; echo "$got" >pipe.status) &
+pipe=$!
+[ "$full" = no ] || (got=0; "$tirno_pdf" tirno.dat full.pdf 2>full.err || got=$?; echo "$got" >full.status) &
+wait "$link" "$pipe"
+[ -p pipe.pdf ] || kill "$reader" 2>/dev/null || true
 wait
-[ -p pipe.pdf ] && cmp -s piped.pdf tirno-a4.pdf ||
-  fail "output a pipe: the pipe replaced, or the book not sent through it"
-if [ -c /dev/full ] && [ -w /dev/full ]; then
-  ln -s /dev/full full.pdf
-  set +e
-  err=$("$tirno_pdf" tirno.dat full.pdf 2>&1)
-  got=$?
-  set -e
-  [ "$got" = 1 ] && [ -L full.pdf ] && [ -c /dev/full ] ||
-    fail "output a full device: status $got, or the link or the device replaced"
-  case $err in *"full.pdf: No space left on device"*) ;; *) fail "output a full device: message: $err" ;; esac
+[ "$(cat link.status)" = 0 ] && [ -L link.pdf ] && cmp -s target.pdf tirno-a4.pdf ||
+  fail "output a link: status $(cat link.status), the link replaced, or the file it names not written"
+[ "$(cat pipe.status)" = 0 ] && [ -p pipe.pdf ] && cmp -s piped.pdf tirno-a4.pdf ||
+  fail "output a pipe: status $(cat pipe.status), the pipe replaced, or the book not sent through it"
+if [ "$full" = yes ]; then
+  [ "$(cat full.status)" = 1 ] && [ -L full.pdf ] && [ -c /dev/full ] ||
+    fail "output a full device: status $(cat full.status), or the link or the device replaced"
+  case $(cat full.err) in
+  *"full.pdf: No space left on device"*) ;;
+  *) fail "output a full device: message: $(cat full.err)" ;;
+  esac
 fi
+rm -f link.status pipe.status full.status full.err
 
 # A face that fontconfig resolves to another, or to none, is refused.
 for case in \
