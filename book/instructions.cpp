@@ -231,8 +231,8 @@ void example(flow &f, const book_plan &plan, const sight_figures &figures) {
   const std::string sight =
       "Assumed position " + angle(worked_example.latitude) +
       " N; a body of declination " + angle(worked_example.declination) +
-      " N at local hour angle " + angle(worked_example.lha) + ", so t = " +
-      angle(worked_example.lha) +
+      " N at local hour angle " + angle(worked_example.lha) +
+      ", so t = " + angle(worked_example.lha) +
       " W. Every value is read from the table pages of this book; each "
       "stands at the page, column and row shown.";
   std::vector<std::vector<std::string>> cells{
@@ -246,8 +246,9 @@ void example(flow &f, const book_plan &plan, const sight_figures &figures) {
   const auto widest = [&](std::size_t c) {
     double most = 0;
     for (std::size_t r = 0; r < cells.size(); ++r)
-      most = std::max(most, f.ts().width_of(r == 0 ? figures_bold : figures_style,
-                                            cells[r][c], true));
+      most =
+          std::max(most, f.ts().width_of(r == 0 ? figures_bold : figures_style,
+                                         cells[r][c], true));
     return most;
   };
   const double step_width = widest(0), value_width = widest(1);
@@ -256,7 +257,7 @@ void example(flow &f, const book_plan &plan, const sight_figures &figures) {
       {0, step_width, align::left},
       {step_width + column_gap, value_width, align::right},
       {place_left, f.width() - place_left, align::left}};
-  // The sight is kept with its worksheet, which is set whole.
+  // The sight is kept on one page with its worksheet, which is set whole.
   f.head("A worked sight",
          f.height(prose, sight) +
              table_height(f.ts(), figures_style, figures_bold, columns, cells));
