@@ -50,6 +50,7 @@ file_page() {
 # after the edition: the page's top and bottom degrees and, in the
 # fifth-minute book, the rows that its left and its right labels show,
 # lowest first.
+# shellcheck disable=SC2046 # a line's words, split on purpose
 table_head() {
   file_page "$1" "$2" >head.txt
   set -- "$1" $(sed -n 1p head.txt | words)
