@@ -191,14 +191,24 @@ int load_results(const std::string &file, results_table &table,
   reason.clear();
   std::FILE *in = std::fopen(file.c_str(), "rb");
   if (in == nullptr) return errno;
+  // No results file is larger than the fifth-minute edition: reading
+  // stops one block past it, so that an endless input (a device, a pipe
+  // that never closes) is refused instead of filling memory.
+  constexpr std::size_t largest = title_bytes + 5 * bands * page_bytes;
   std::string text;
   char block[65536];
   std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+  while (text.size() <= largest &&
+         (got = std::fread(block, 1, sizeof block, in)) > 0)
     text.append(block, got);
   const int error = std::ferror(in) ? (errno != 0 ? errno : EIO) : 0;
   std::fclose(in);
   if (error != 0) return error;
+  if (text.size() > largest) {
+    reason = "more than " + std::to_string(largest) +
+             " bytes, not a title page and 18 or 90 table pages";
+    return -1;
+  }
   reason = read_results(std::move(text), table);
   return reason.empty() ? 0 : -1;
 }

@@ -52,5 +52,8 @@ std::string read_results(std::string text, results_table &table);
 //   0 and reason "" on success; the errno value and reason "" when the file
 //   cannot be read; -1 and the reason from read_results when it is not a
 //   results file.
+// Notes:
+//   Reads no more than one block past the largest results file, so that
+//   an endless input is refused as too large.
 int load_results(const std::string &file, results_table &table,
                  std::string &reason);

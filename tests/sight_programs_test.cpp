@@ -199,6 +199,16 @@ TEST(TirnoSight, TablesThatCannotBeUsed) {
   EXPECT_TRUE(junk.err.starts_with("tirno-sight: tirno.dat: not a results file: "))
       << junk.err;
   EXPECT_EQ(junk.out, "");
+
+  // An endless input is refused once it passes the largest table, instead
+  // of filling memory until the test times out.
+  const run_result endless =
+      run_program(sight_program, empty.path(),
+                  {.args = {"-t", "/dev/zero", "38N", "15N", "30"}});
+  EXPECT_EQ(endless.exit_status, 1);
+  EXPECT_EQ(endless.err,
+            "tirno-sight: /dev/zero: not a results file: more than 502136 "
+            "bytes, not a title page and 18 or 90 table pages\n");
 }
 
 TEST(TirnoSight, BelowTheHorizonIsAFailure) {
