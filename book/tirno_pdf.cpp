@@ -229,6 +229,17 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  // The book must not take the place of the table it is set from.
+  struct stat in_status {}, out_status {};
+  if (stat(results.c_str(), &in_status) == 0 &&
+      stat(output.c_str(), &out_status) == 0 &&
+      in_status.st_dev == out_status.st_dev &&
+      in_status.st_ino == out_status.st_ino) {
+    std::fprintf(stderr, "%s: %s: is the results file the book is set from\n",
+                 program, output.c_str());
+    return 1;
+  }
+
   const sight_table index(table);
   const book::sight_figures figures{
       reduce_sight(index, worked_example, false),

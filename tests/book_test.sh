@@ -247,6 +247,7 @@ fi
 # Bad calls and failures: the status, a message naming the fault, and no
 # output or temporary left behind.
 printf 'not a table\r\n' >bad.dat
+cp tirno.dat same.dat
 mkdir -p readonly && chmod a-w readonly
 for case in \
   "2|usage: tirno-pdf|-p a5 tirno.dat out.pdf" \
@@ -256,6 +257,7 @@ for case in \
   "2|too many arguments|tirno.dat out.pdf extra" \
   "1|missing.dat: No such file or directory|missing.dat out.pdf" \
   "1|bad.dat: not a results file|bad.dat out.pdf" \
+  "1|same.dat: is the results file the book is set from|same.dat same.dat" \
   "1|nodir/out.pdf: No such file or directory|tirno.dat nodir/out.pdf"; do
   status=${case%%|*} rest=${case#*|}
   message=${rest%%|*} args=${rest#*|}
@@ -267,6 +269,7 @@ for case in \
   [ "$got" = "$status" ] || fail "'$args': status $got, not $status"
   case $err in *"$message"*) ;; *) fail "'$args': message: $err" ;; esac
 done
+cmp -s tirno.dat same.dat || fail "the book took the place of its own table"
 mkdir out.pdf
 set +e
 err=$("$tirno_pdf" tirno.dat out.pdf 2>&1)
@@ -331,7 +334,7 @@ for case in \
 done
 rm -rf fonts.conf fonts-cache
 
-leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|bands|outline|readonly)$' || true)
+leftovers=$(ls | grep -v -E '^(tirno|tirnoa|bad|same)\.dat$|\.pdf$|\.pdf\.txt$|^(want|got|bands|outline|readonly)$' || true)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 
 [ "$failures" -eq 0 ] && echo "all book checks passed"
