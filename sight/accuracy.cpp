@@ -7,10 +7,12 @@
 #include <numbers>
 #include <random>
 
+#include "page_geometry.hpp"
+
 namespace {
 
-constexpr double arcsec_per_degree = 3600.0;
-constexpr double arcsec_per_minute = 60.0;
+using geometry::arcsec_per_degree;
+using geometry::arcsec_per_minute;
 constexpr double full_turn = 360 * arcsec_per_degree;
 constexpr double half_turn = 180 * arcsec_per_degree;
 

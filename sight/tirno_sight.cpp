@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "page_geometry.hpp"
 #include "program_support.hpp"
 #include "sight_reduction.hpp"
 
@@ -39,8 +40,8 @@ constexpr const char *help_text =
     "Exit status: 0 when the sight is reduced; 1 when the table cannot be\n"
     "read or the body is below the horizon; 2 for bad usage.\n";
 
-constexpr double arcsec_per_degree = 3600;
-constexpr double arcsec_per_minute = 60;
+using geometry::arcsec_per_degree;
+using geometry::arcsec_per_minute;
 
 // One angle of the command line, as it is written there.
 struct angle_argument {
