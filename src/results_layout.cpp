@@ -79,9 +79,10 @@ char *put_label(char *out, std::int32_t m) {
 const std::string_view title_page{title_text, sizeof title_text - 1};
 
 std::int32_t page_base(const edition &settings, std::int32_t page) {
-  const std::int32_t band = page / settings.pages_per_band;
-  const std::int32_t part = page % settings.pages_per_band;
-  return band * geometry::arcsec_per_band + part * rows * settings.row_step;
+  // The geometry takes the pages per band from the row step; the edition
+  // names both, and they agree.
+  assert(settings.pages_per_band == geometry::pages_per_band(settings.row_step));
+  return geometry::page_base(settings.row_step, page);
 }
 
 std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
