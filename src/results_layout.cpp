@@ -81,7 +81,8 @@ const std::string_view title_page{title_text, sizeof title_text - 1};
 std::int32_t page_base(const edition &settings, std::int32_t page) {
   // The geometry takes the pages per band from the row step; the edition
   // names both, and they agree.
-  assert(settings.pages_per_band == geometry::pages_per_band(settings.row_step));
+  assert(settings.pages_per_band ==
+         geometry::pages_per_band(settings.row_step));
   return geometry::page_base(settings.row_step, page);
 }
 
