@@ -102,9 +102,9 @@ std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
   // Each data row: the left label for the top degrees, five entries of A
   // and B, and the right label for the bottom degrees (60' less the left).
   for (std::int32_t row = 0; row < rows; ++row) {
-    const std::int32_t m = (base + row * settings.row_step) % arcsec_per_degree;
+    const std::int32_t first = base + row * settings.row_step;  // column 0
     out = put(out, "   ");
-    out = put_label(out, m);
+    out = put_label(out, geometry::left_label(first));
     out = put(out, VRULE);
     for (std::int32_t col = 0; col < columns; ++col) {
       const std::int32_t anglecounter =
@@ -115,7 +115,7 @@ std::size_t write_page(char *out, const edition &settings, std::int32_t page) {
       out += write_number(out, entry.sec_angle);
       out = put(out, VRULE);
     }
-    out = put_label(out, arcsec_per_degree - m);
+    out = put_label(out, geometry::right_label(first));
     out = put(out, EOL);
   }
 
